@@ -1,0 +1,106 @@
+// scoopworks: the game. See --help for the options tests and reviewers use.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/CommandLine.h"
+#include "engine/app/Log.h"
+#include "engine/app/WallClock.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Device.h"
+#include "game/GameComponents.h"
+#include "game/core/Report.h"
+#include "game/data/GameDataMgr.h"
+
+namespace {
+std::filesystem::path findAssets(const char* argv0) {
+    // Next to the executable first (an installed or copied build), then the
+    // build tree this binary came from.
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    const auto beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside / "Resources", ec)) return beside;
+    const auto above = exe.parent_path().parent_path() / "assets";
+    if (std::filesystem::is_directory(above / "Resources", ec)) return above;
+    return SW_ASSET_DIR;
+}
+
+bool writeReport(const std::string& target) {
+    const std::string text = buildGameReport().dump(2) + "\n";
+    if (target == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::string error;
+    if (!eng::writeFileAtomically(target, text, error)) {
+        std::cerr << "scoopworks: report not written: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    eng::CommandLine cl;
+    std::string error;
+    if (!eng::CommandLine::parse(args, cl, error)) {
+        std::cerr << "scoopworks: " << error << "\n";
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << eng::CommandLine::usage("scoopworks");
+        return 0;
+    }
+    // These need the renderer and the input layer, which this build lacks;
+    // accepting them silently would report a screenshot that was never taken.
+    if (cl.screenshotFile) {
+        std::cerr << "scoopworks: --screenshot is not available in this build yet\n";
+        return 2;
+    }
+    if (cl.scriptFile) {
+        std::cerr << "scoopworks: --script is not available in this build yet\n";
+        return 2;
+    }
+
+    eng::AppConfig config;
+    config.headless = cl.headless;
+    config.frames = cl.frames;
+    config.assetDir = findAssets(argv[0]);
+    if (cl.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*cl.dataDir, ec);
+        if (ec || !std::filesystem::is_directory(*cl.dataDir)) {
+            std::cerr << "scoopworks: cannot use data directory " << *cl.dataDir << "\n";
+            return 2;
+        }
+        config.dataDir = *cl.dataDir;
+    }
+    config.firstScene = "Loading";
+    config.seed = cl.seed ? *cl.seed : (cl.headless ? 0 : std::random_device{}());
+    eng::WallClock::setOffsetSeconds(cl.clockOffsetSeconds);
+
+    registerGameComponents();
+    eng::Application app(config);
+    if (cl.language) {
+        // Applied once the data manager exists; it reads its preference first.
+        app.world().addFrameHook([lang = *cl.language]() mutable {
+            if (lang < 0) return;
+            if (auto* data = GameDataMgr::getInst()) {
+                data->setLanguageID(lang);
+                lang = -1;
+            }
+        });
+    }
+    const int status = app.run();
+    if (cl.reportFile && !writeReport(*cl.reportFile)) return status == 0 ? 1 : status;
+    return status;
+}

@@ -1,0 +1,76 @@
+#include "engine/platform/Device.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/Log.h"
+
+namespace eng {
+namespace {
+std::filesystem::path& dataPath() {
+    static std::filesystem::path p;
+    return p;
+}
+int g_reachOverride = -1;
+} // namespace
+
+const std::filesystem::path& Device::persistentDataPath() {
+    auto& p = dataPath();
+    if (p.empty()) {
+        if (char* pref = SDL_GetPrefPath("Scoopworks", "Scoopworks")) {
+            p = pref;
+            SDL_free(pref);
+        } else {
+            p = std::filesystem::current_path() / "scoopworks-data";
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(p, ec);
+    return p;
+}
+
+void Device::setPersistentDataPath(std::filesystem::path path) { dataPath() = std::move(path); }
+
+std::vector<std::string> Device::preferredLocales() {
+    std::vector<std::string> out;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (SDL_Locale* l = locales; l->language; ++l) {
+            std::string s = l->language;
+            if (l->country) s += std::string("_") + l->country;
+            out.push_back(s);
+        }
+        SDL_free(locales);
+    }
+    return out;
+}
+
+bool Device::internetReachable() {
+    if (g_reachOverride >= 0) return g_reachOverride != 0;
+    // A desktop with a default route counts as reachable; that is what a
+    // phone reports too, before any request is made.
+    std::ifstream routes("/proc/net/route");
+    if (!routes) return true;
+    std::string line;
+    std::getline(routes, line); // header
+    while (std::getline(routes, line)) {
+        std::istringstream ss(line);
+        std::string iface, dest;
+        ss >> iface >> dest;
+        if (dest == "00000000") return true;
+    }
+    return false;
+}
+
+void Device::overrideInternetReachable(int value) { g_reachOverride = value; }
+
+bool Device::openURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log::warn("could not open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace eng

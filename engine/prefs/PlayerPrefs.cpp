@@ -1,0 +1,99 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Device.h"
+#include "engine/res/Resources.h"
+
+namespace eng {
+namespace {
+struct Store {
+    bool loaded = false;
+    std::filesystem::path file;
+    nlohmann::json values = nlohmann::json::object();
+};
+Store& store() {
+    static Store s;
+    return s;
+}
+
+std::filesystem::path storeFile() {
+    auto& s = store();
+    if (!s.file.empty()) return s.file;
+    return Device::persistentDataPath() / "prefs.json";
+}
+
+nlohmann::json& values() {
+    auto& s = store();
+    if (!s.loaded) {
+        s.loaded = true;
+        s.values = nlohmann::json::object();
+        const auto path = storeFile();
+        std::filesystem::path backup = path;
+        backup += ".bak";
+        for (const auto& candidate : {path, backup}) {
+            auto text = Resources::readFile(candidate);
+            if (!text) continue;
+            auto doc = nlohmann::json::parse(*text, nullptr, false);
+            if (!doc.is_discarded() && doc.is_object()) {
+                s.values = std::move(doc);
+                break;
+            }
+            std::string error;
+            const auto moved = quarantineFile(candidate, error);
+            log::error("preferences in " + candidate.string() + " do not read; moved to " +
+                       moved.string() + error);
+        }
+    }
+    return s.values;
+}
+} // namespace
+
+std::int32_t PlayerPrefs::GetInt(const std::string& key, std::int32_t defaultValue) {
+    auto& v = values();
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_number_integer()) return defaultValue;
+    return it->get<std::int32_t>();
+}
+
+void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) { values()[key] = value; }
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto& v = values();
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_string()) return defaultValue;
+    return it->get<std::string>();
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    values()[key] = value;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return values().contains(key); }
+void PlayerPrefs::DeleteKey(const std::string& key) { values().erase(key); }
+void PlayerPrefs::DeleteAll() { values() = nlohmann::json::object(); }
+
+bool PlayerPrefs::Save() {
+    std::string error;
+    if (!writeFileAtomically(storeFile(), values().dump(1), error, {.keepBackup = true})) {
+        log::error("preferences not saved: " + error);
+        return false;
+    }
+    return true;
+}
+
+void PlayerPrefs::setFile(std::filesystem::path file) {
+    store().file = std::move(file);
+    unload();
+}
+
+std::filesystem::path PlayerPrefs::file() { return storeFile(); }
+
+void PlayerPrefs::unload() {
+    store().loaded = false;
+    store().values = nlohmann::json::object();
+}
+
+} // namespace eng

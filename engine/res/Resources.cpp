@@ -1,0 +1,52 @@
+#include "engine/res/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+namespace {
+std::filesystem::path& rootPath() {
+    static std::filesystem::path p = "assets";
+    return p;
+}
+} // namespace
+
+void Resources::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
+const std::filesystem::path& Resources::root() { return rootPath(); }
+
+std::optional<std::filesystem::path> Resources::find(std::string_view resourcePath) {
+    // Resource paths are ours, but keep them inside the resource folder.
+    const std::string rel(resourcePath);
+    if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/') return {};
+    const auto base = rootPath() / "Resources" / rel;
+    for (const char* ext : {".json", ".txt", ""}) {
+        std::filesystem::path p = base;
+        p += ext;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::loadText(std::string_view resourcePath) {
+    auto p = find(resourcePath);
+    if (!p) return {};
+    return readFile(*p);
+}
+
+std::optional<std::string> Resources::readDataFile(std::string_view relativePath) {
+    const std::string rel(relativePath);
+    if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/') return {};
+    return readFile(rootPath() / rel);
+}
+
+std::optional<std::string> Resources::readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return {};
+    return ss.str();
+}
+
+} // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+// Where the game's packaged files are, and reading them. The asset root holds
+// Resources/ (templates, scenes, configuration by resource path) and the
+// packed data files. On the desktop it sits next to the executables.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Resources {
+public:
+    static void setRoot(std::filesystem::path root);
+    static const std::filesystem::path& root();
+
+    // A resource path such as "Config/ShopInfoJson" maps to a file under
+    // Resources/; the extension is found (".json", ".txt", or none).
+    static std::optional<std::filesystem::path> find(std::string_view resourcePath);
+    static std::optional<std::string> loadText(std::string_view resourcePath);
+
+    // A packaged data file by its path below the asset root.
+    static std::optional<std::string> readDataFile(std::string_view relativePath);
+
+    static std::optional<std::string> readFile(const std::filesystem::path& path);
+};
+
+} // namespace eng

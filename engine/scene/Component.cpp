@@ -1,0 +1,95 @@
+#include "engine/scene/Component.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+Component::~Component() {
+    if (auto* w = World::current()) w->routines().stopAll(this);
+}
+
+Transform& Component::transform() const { return m_gameObject->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
+}
+
+void Component::setEnabled(bool value) {
+    if (m_enabled == value) return;
+    m_enabled = value;
+    if (!m_awoken || !m_gameObject->activeInHierarchy() || m_destroyPending) return;
+    if (value) {
+        m_onEnableCalled = true;
+        OnEnable();
+    } else {
+        StopAllCoroutines();
+        if (m_onEnableCalled) {
+            m_onEnableCalled = false;
+            OnDisable();
+        }
+    }
+}
+
+void Component::notifyActivated() {
+    if (m_destroyPending) return;
+    if (!m_awoken) {
+        m_awoken = true;
+        Awake();
+    }
+    if (m_enabled && !m_onEnableCalled && m_gameObject->activeInHierarchy()) {
+        m_onEnableCalled = true;
+        OnEnable();
+    }
+}
+
+void Component::notifyDeactivated() {
+    StopAllCoroutines();
+    if (m_onEnableCalled) {
+        m_onEnableCalled = false;
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    auto* w = World::current();
+    // Like the engines players know: a sequence only runs on a live component.
+    if (!w || !isActiveAndEnabled() || m_destroyPending) return 0;
+    return w->routines().start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineId id) {
+    if (auto* w = World::current()) w->routines().stop(id);
+}
+
+void Component::StopAllCoroutines() {
+    if (auto* w = World::current()) w->routines().stopAll(this);
+}
+
+namespace {
+Routine invokeAfter(std::function<void()> fn, float delay) {
+    co_await WaitForSeconds{delay};
+    fn();
+}
+Routine invokeRepeating(std::function<void()> fn, float delay, float rate) {
+    co_await WaitForSeconds{delay};
+    for (;;) {
+        fn();
+        co_await WaitForSeconds{rate};
+    }
+}
+} // namespace
+
+RoutineId Component::Invoke(std::function<void()> fn, float delay) {
+    return StartCoroutine(invokeAfter(std::move(fn), delay));
+}
+
+RoutineId Component::InvokeRepeating(std::function<void()> fn, float delay, float rate) {
+    return StartCoroutine(invokeRepeating(std::move(fn), delay, rate));
+}
+
+void Component::Deserialize(const nlohmann::json&) {}
+
+} // namespace eng

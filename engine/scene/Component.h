@@ -1,0 +1,77 @@
+#pragma once
+// Behaviour attached to a GameObject. The World calls the notifications in a
+// fixed order: Awake when the object is first active, OnEnable / OnDisable as
+// it is switched, Start before its first Update, OnDestroy at deferred
+// destruction; the application notifications reach every live component.
+
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "engine/scene/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+
+    // Timed sequences of this component.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+    // Calls fn after delay seconds of engine time.
+    RoutineId Invoke(std::function<void()> fn, float delay);
+    // Calls fn after delay seconds, then every rate seconds.
+    RoutineId InvokeRepeating(std::function<void()> fn, float delay, float rate);
+
+    // Field values from a scene or prefab file.
+    virtual void Deserialize(const nlohmann::json& fields);
+
+    // Notifications; overriding is optional.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    bool awoken() const { return m_awoken; }
+    bool started() const { return m_started; }
+    bool destroyPending() const { return m_destroyPending; }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    void notifyActivated();
+    void notifyDeactivated();
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_onEnableCalled = false;
+    bool m_destroyPending = false;
+};
+
+} // namespace eng

@@ -1,0 +1,136 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->m_parent)
+        if (!o->m_activeSelf) return false;
+    return true;
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* o = this;
+    while (o->m_parent) o = o->m_parent;
+    return o->m_scene;
+}
+
+namespace {
+bool isLive(const GameObject& o) {
+    const Scene* s = o.scene();
+    return s && !s->loading();
+}
+} // namespace
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    const bool parentActive = !m_parent || m_parent->activeInHierarchy();
+    m_activeSelf = active;
+    if (!parentActive || !isLive(*this)) return;
+    propagateActivation(active);
+}
+
+void GameObject::propagateActivation(bool nowActive) {
+    // Children whose own flag is off do not change state with their parent.
+    if (!m_activeSelf) return;
+    if (m_destroyPending && nowActive) return;
+    std::vector<Component*> comps;
+    comps.reserve(m_components.size());
+    for (auto& c : m_components) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (nowActive)
+            c->notifyActivated();
+        else
+            c->notifyDeactivated();
+    }
+    std::vector<GameObject*> kids;
+    for (auto& k : m_children) kids.push_back(k.get());
+    for (GameObject* k : kids) k->propagateActivation(nowActive);
+}
+
+GameObject& GameObject::CreateChild(std::string name) {
+    auto child = std::make_unique<GameObject>(std::move(name));
+    child->m_parent = this;
+    m_children.push_back(std::move(child));
+    return *m_children.back();
+}
+
+std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
+    auto it = std::find_if(m_children.begin(), m_children.end(),
+                           [&](auto& p) { return p.get() == child; });
+    if (it == m_children.end()) return nullptr;
+    auto owned = std::move(*it);
+    m_children.erase(it);
+    owned->m_parent = nullptr;
+    return owned;
+}
+
+void GameObject::SetParent(GameObject* newParent) {
+    if (newParent == m_parent) return;
+    for (GameObject* p = newParent; p; p = p->m_parent)
+        if (p == this) return; // would make a cycle
+    Scene* oldScene = scene();
+    const bool wasActive = activeInHierarchy();
+    std::unique_ptr<GameObject> self;
+    if (m_parent) {
+        self = m_parent->detachChild(this);
+    } else if (oldScene) {
+        self = oldScene->ReleaseRoot(this);
+    }
+    if (!self) return;
+    if (newParent) {
+        self->m_parent = newParent;
+        newParent->m_children.push_back(std::move(self));
+    } else if (oldScene) {
+        oldScene->AdoptRoot(std::move(self));
+    }
+    const bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive && isLive(*this)) propagateActivation(nowActive);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* node = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const GameObject* next = nullptr;
+        for (auto& c : node->m_children)
+            if (c->m_name == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        node = next;
+    }
+    return const_cast<GameObject*>(node);
+}
+
+std::string GameObject::path() const {
+    if (!m_parent) return m_name;
+    return m_parent->path() + "/" + m_name;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->m_gameObject = this;
+    Component* c = component.get();
+    m_components.push_back(std::move(component));
+    if (activeInHierarchy() && isLive(*this) && !m_destroyPending) c->notifyActivated();
+}
+
+void GameObject::collect(std::vector<Component*>& out) {
+    if (!m_activeSelf) return;
+    for (auto& c : m_components) out.push_back(c.get());
+    for (auto& k : m_children) k->collect(out);
+}
+
+} // namespace eng

@@ -1,0 +1,30 @@
+#pragma once
+// Scenes and object trees as JSON:
+//   { "name": "game", "objects": [ NODE, ... ] }
+//   NODE = { "name": "GameMgr", "active": true,
+//            "transform": { "position": [x, y, z], "rotation": deg, "scale": [x, y, z] },
+//            "components": [ { "type": "GameMgr", "fields": { ... } } ],
+//            "children": [ NODE, ... ] }
+// Component types are looked up in the ComponentRegistry.
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class GameObject;
+class Scene;
+
+class SceneFile {
+public:
+    // "Scenes/<name>" among the resources.
+    static bool exists(std::string_view sceneName);
+    static bool build(std::string_view sceneName, Scene& into, std::string& error);
+    static bool buildFromJson(const nlohmann::json& doc, Scene& into, std::string& error);
+    // Builds one node (and its subtree) under parent, or as a root of scene.
+    static GameObject* instantiate(const nlohmann::json& node, GameObject* parent, Scene* scene,
+                                   std::string& error);
+};
+
+} // namespace eng

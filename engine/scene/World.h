@@ -1,0 +1,116 @@
+#pragma once
+// The running game world: the active scene, the persistent scene, scene
+// loading, the per-frame walk and deferred destruction.
+//
+// One frame: scene loads -> Start -> Update -> timed sequences -> frame hooks
+// (tweens, physics) -> LateUpdate -> render -> end-of-frame sequences ->
+// deferred destruction. Notifications are called on a snapshot of the live
+// components, and destruction waits for the end of the frame, so components
+// may add and destroy objects freely while the tree is walked.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+// Progress of a scene load. progress rises to 0.9 while the scene is being
+// built, waits there until allowSceneActivation, then becomes 1 when it is
+// active.
+struct SceneLoad {
+    std::string name;
+    float progress = 0.0f;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    bool failed = false;
+};
+
+class World {
+public:
+    // Builds a scene's objects into the scene it is given; their Awake waits
+    // until the whole scene exists.
+    using SceneBuilder = std::function<void(Scene&)>;
+    using FrameHook = std::function<void()>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* current();
+
+    Scene& activeScene() { return *m_active; }
+    Scene& persistentScene() { return *m_persistent; }
+
+    // Registers a scene built by code; scenes without one are read from
+    // "Scenes/<name>.json" in the resources.
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+
+    std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
+    // Switches at the start of the next frame.
+    std::shared_ptr<SceneLoad> LoadScene(std::string name);
+
+    GameObject& CreateObject(std::string name);
+    void DontDestroyOnLoad(GameObject& object);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Looks in the persistent scene, then the active one.
+    GameObject* Find(std::string_view path) const;
+    template <class T> T* FindObjectOfType() const {
+        for (Scene* s : {m_persistent.get(), m_active.get()})
+            for (auto& root : s->roots())
+                if (auto* t = root->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+
+    RoutineRunner& routines() { return m_routines; }
+    void addFrameHook(FrameHook hook) { m_frameHooks.push_back(std::move(hook)); }
+
+    // One frame of dt seconds of unscaled time. render runs between
+    // LateUpdate and the end-of-frame sequences.
+    void frame(float dt, const std::function<void()>& render = {});
+
+    void broadcastPause(bool paused);
+    void broadcastFocus(bool focused);
+    void broadcastQuit();
+
+    // Notification walk over the live components, in tree order.
+    std::vector<Component*> liveComponents() const;
+
+    // Makes objects created in scenes that are not loading awake at once.
+    void awakeNewComponent(Component& c);
+
+private:
+    struct PendingLoad {
+        std::shared_ptr<SceneLoad> status;
+        std::unique_ptr<Scene> staging;
+        int step = 0;
+    };
+
+    void processLoads();
+    bool buildStep(PendingLoad& load);
+    void activate(PendingLoad& load);
+    void unloadActive();
+    void flushDestroyed();
+    void destroyNow(GameObject& object);
+    void runStarts();
+
+    std::unique_ptr<Scene> m_persistent;
+    std::unique_ptr<Scene> m_active;
+    std::unordered_map<std::string, SceneBuilder> m_builders;
+    std::vector<PendingLoad> m_loads;
+    std::vector<GameObject*> m_destroyObjects;
+    std::vector<Component*> m_destroyComponents;
+    std::vector<FrameHook> m_frameHooks;
+    RoutineRunner m_routines;
+    World* m_previous = nullptr;
+};
+
+} // namespace eng

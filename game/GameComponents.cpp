@@ -1,0 +1,17 @@
+#include "game/GameComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/GameController.h"
+#include "game/core/GameMgr.h"
+#include "game/core/LoadingScene.h"
+#include "game/data/GameDataMgr.h"
+#include "game/save/ArchiveMgr.h"
+
+void registerGameComponents() {
+    using eng::ComponentRegistry;
+    ComponentRegistry::add<LoadingScene>("LoadingScene");
+    ComponentRegistry::add<GameController>("GameController");
+    ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");
+    ComponentRegistry::add<GameDataMgr>("GameDataMgr");
+    ComponentRegistry::add<GameMgr>("GameMgr");
+}

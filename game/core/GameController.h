@@ -1,0 +1,27 @@
+#pragma once
+// The application root: sets the frame rate and keeps a logic counter and
+// scheduler of its own (nothing is scheduled there; the game's live on the
+// game state).
+
+#include "engine/scene/Component.h"
+#include "game/core/LogicScheduler.h"
+
+class GameController : public eng::Component {
+public:
+    ~GameController() override;
+    static GameController* getInstance() { return _instance; }
+
+    void Awake() override;
+    void Update() override;
+
+    int logicLoopIndex() const { return mLogicLoopIndex; }
+    // True when the device reports no internet reachability.
+    static bool NotNetWork();
+
+    CommonWorkFlow::LogicScheduler mLogicScheduler;
+    int mLogicLoopIndex = 0;
+    bool m_EditTest = false;
+
+private:
+    static inline GameController* _instance = nullptr;
+};

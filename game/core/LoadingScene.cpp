@@ -1,0 +1,66 @@
+#include "game/core/LoadingScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/Ports.h"
+
+void LoadingScene::Deserialize(const nlohmann::json& f) {
+    loadingSpeed = f.value("loadingSpeed", loadingSpeed);
+    sceneToLoad = f.value("sceneToLoad", sceneToLoad);
+    if (auto c = f.find("m_LerpCurve"); c != f.end() && c->is_array()) {
+        std::vector<eng::Keyframe> keys;
+        for (const auto& k : *c) {
+            eng::Keyframe kf;
+            kf.time = k.value("time", 0.0f);
+            kf.value = k.value("value", 0.0f);
+            kf.inTangent = k.value("inTangent", 0.0f);
+            kf.outTangent = k.value("outTangent", 0.0f);
+            keys.push_back(kf);
+        }
+        if (!keys.empty()) m_LerpCurve = eng::AnimationCurve(std::move(keys));
+    }
+}
+
+void LoadingScene::Start() { LoadButton(); }
+
+void LoadingScene::LoadButton() {
+    StopAllCoroutines();
+    StartCoroutine(loadScene());
+}
+
+void LoadingScene::step() {
+    ++m_displayProgress;
+    m_lastFadeInput = static_cast<float>(m_displayProgress) * 0.03f;
+    m_logoAlpha = m_LerpCurve.Evaluate(m_lastFadeInput);
+    ++m_fadeSteps;
+}
+
+eng::Routine LoadingScene::loadScene() {
+    m_displayProgress = 0;
+    m_targetProgress = 0;
+    if (!m_load) {
+        if (auto* w = eng::World::current()) {
+            m_load = w->LoadSceneAsync(sceneToLoad);
+            m_load->allowSceneActivation = false;
+        }
+    }
+    Ports::atlases().LoadAtlasSprite("TexturesOnLoad/BallImageGroup");
+    Ports::atlases().LoadAtlasSprite("TexturesOnLoad/UITextureGroups");
+    if (!m_load) co_return;
+
+    while (m_load->progress < 0.9f && !m_load->failed) {
+        m_targetProgress = static_cast<int>(m_load->progress * 100.0f);
+        while (m_displayProgress < m_targetProgress) {
+            step();
+            co_await eng::WaitForEndOfFrame{};
+        }
+        co_await eng::NextFrame{};
+    }
+    if (m_load->failed) co_return;
+    m_targetProgress = 100;
+    while (m_displayProgress < m_targetProgress) {
+        step();
+        co_await eng::WaitForEndOfFrame{};
+    }
+    m_load->allowSceneActivation = true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The first screen: loads "GameMainScreen" in the background with its
+// activation held back, preloads two atlases, and fades the logo in one step
+// per frame as the progress climbs, so the fade always takes its last 100
+// frames after loading even when the scene loaded at once.
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+class LoadingScene : public eng::Component {
+public:
+    void Deserialize(const nlohmann::json& fields) override;
+    void Start() override;
+    // Starts the sequence again (the loading screen's retry button).
+    void LoadButton();
+
+    // Logo alpha as the curve gives it; the renderer reads it.
+    float logoAlpha() const { return m_logoAlpha; }
+    int displayProgress() const { return m_displayProgress; }
+    int targetProgress() const { return m_targetProgress; }
+    // How many fade steps have run, and the last curve input (tests).
+    int fadeSteps() const { return m_fadeSteps; }
+    float lastFadeInput() const { return m_lastFadeInput; }
+
+    eng::AnimationCurve m_LerpCurve = eng::AnimationCurve::EaseInOut(0.0f, 0.0f, 3.0f, 1.0f);
+    float loadingSpeed = 1.0f;
+    std::string sceneToLoad = "GameMainScreen";
+
+private:
+    eng::Routine loadScene();
+    void step();
+
+    std::shared_ptr<eng::SceneLoad> m_load;
+    int m_displayProgress = 0;
+    int m_targetProgress = 0;
+    float m_logoAlpha = 0.0f;
+    int m_fadeSteps = 0;
+    float m_lastFadeInput = 0.0f;
+};

@@ -1,0 +1,77 @@
+#include "game/data/GameDataMgr.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace {
+template <class T, class Loader>
+bool loadTable(const std::string& file, T& into, Loader loader) {
+    auto text = eng::Resources::readDataFile(ResPath::tablePath(file));
+    into = T{};
+    if (!text) {
+        eng::log::error("data table " + file + " is missing");
+        return false;
+    }
+    std::string error;
+    auto table = loader(*text, error);
+    if (!table) {
+        eng::log::error("data table " + file + " does not read: " + error);
+        return false;
+    }
+    into = std::move(*table);
+    return true;
+}
+} // namespace
+
+GameDataMgr::~GameDataMgr() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameDataMgr::Awake() {
+    if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
+    curLanguageId = eng::PlayerPrefs::GetInt("languageID", 1);
+    instance = this;
+    StartCoroutine(loadTables());
+}
+
+void GameDataMgr::setLanguageID(int id) { curLanguageId = id; }
+
+std::string GameDataMgr::getLanguageTxt(int id) const {
+    const LanguageInfo* row = languageData.getConfigByID(id);
+    if (!row || curLanguageId < 0 ||
+        static_cast<std::size_t>(curLanguageId) >= row->languageLst.size())
+        return {};
+    return row->languageLst[static_cast<std::size_t>(curLanguageId)];
+}
+
+bool GameDataMgr::loadLanguageTable() {
+    return loadTable("language.assetbundle", languageData, loadLanguageData);
+}
+bool GameDataMgr::loadLevelTable() {
+    return loadTable("lvupExp.assetbundle", levelData, loadLevelData);
+}
+bool GameDataMgr::loadUnitTable() { return loadTable("Unit.assetbundle", unitData, loadUnitData); }
+
+eng::Routine GameDataMgr::loadTables() {
+    // Strictly one after the other, a frame apart, as a packaged load would be.
+    bool ok = loadLanguageTable();
+    co_await eng::NextFrame{};
+    ok = loadLevelTable() && ok;
+    co_await eng::NextFrame{};
+    ok = loadUnitTable() && ok;
+    if (!ok) {
+        // The game cannot run without its tables: say so and stop rather
+        // than sit on the loading screen.
+        eng::log::error("the game's data tables are damaged; reinstall the game");
+        if (auto* app = eng::Application::current()) app->requestQuit(1);
+        co_return;
+    }
+    m_ready = true;
+    if (!nextScene.empty()) {
+        if (auto* w = eng::World::current()) w->LoadScene(nextScene);
+    }
+}

@@ -1,0 +1,243 @@
+#include "game/save/ArchiveMgr.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/core/Config.h"
+#include "game/core/GameMgr.h"
+#include "game/core/Ports.h"
+#include "game/data/GameDataUtils.h"
+
+ArchiveMgr::~ArchiveMgr() {
+    if (instance == this) instance = nullptr;
+}
+
+void ArchiveMgr::Deserialize(const nlohmann::json& f) {
+    clearSave = f.value("clearSave", clearSave);
+    isTest = f.value("isTest", isTest);
+    isNewFunction = f.value("isNewFunction", isNewFunction);
+}
+
+void ArchiveMgr::Awake() {
+    if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
+    instance = this;
+    LoadGame();
+}
+
+std::filesystem::path ArchiveMgr::archivePath() const {
+    return eng::Device::persistentDataPath() / ArchiveName;
+}
+
+bool ArchiveMgr::isNewPlayer() const { return curArchive.birthDay == GameDataUtils::getCurDayString(); }
+
+// ---- loading ---------------------------------------------------------------
+
+void ArchiveMgr::LoadGame() {
+    LoadUserData();
+    LoadAllBuff();
+    ReadArchive();
+    LoadDateTime();
+}
+
+Archive ArchiveMgr::newArchive() {
+    Archive a;
+    a.birthDay = GameDataUtils::getCurDayString();
+    return a;
+}
+
+Archive ArchiveMgr::testArchive() {
+    Archive a;
+    a.level = 30;
+    a.gold = "156185611253541321161815435163541354397565960";
+    a.needExp = "0";
+    a.loginNum = 9;
+    a.lastOffLineTime = GameDataUtils::getCurTicks();
+    a.lvOnlineTime = 0.0f;
+    a.birthDay = GameDataUtils::getCurDayString();
+    a.engineDic = std::make_shared<EngineDic>();
+    for (int id = 1; id <= 40; ++id) {
+        auto e = std::make_shared<EngineInfo>();
+        e->id = id;
+        e->lv = 100;
+        e->state = kEngineStateUnlocked;
+        a.engineDic->set(id, e);
+    }
+    a.buffLst = std::make_shared<BuffList>();
+    a.guideIndex = 10;
+    return a;
+}
+
+Archive& ArchiveMgr::ReadArchive() {
+    if (isTest) {
+        curArchive = testArchive();
+        return curArchive;
+    }
+    const auto path = archivePath();
+    std::filesystem::path backup = path;
+    backup += ".bak";
+    const bool anyFile = BS.hasFile(path) || BS.hasFile(backup);
+    if (!anyFile || clearSave) {
+        curArchive = newArchive();
+        eng::PlayerPrefs::DeleteAll();
+        return curArchive;
+    }
+    // The main file first, then the backup. A file that does not read is
+    // moved aside, never deleted, so a player's progress can still be rescued.
+    for (const auto& candidate : {path, backup}) {
+        if (!BS.hasFile(candidate)) continue;
+        std::string error;
+        if (auto a = BS.DeserializeObject(candidate, error)) {
+            curArchive = std::move(*a);
+            if (candidate != path)
+                eng::log::warn("archive restored from its backup " + candidate.string());
+            return curArchive;
+        }
+        eng::log::warn("error archive.");
+        std::string moveError;
+        const auto moved = eng::quarantineFile(candidate, moveError);
+        eng::log::error("archive " + candidate.string() + " does not read (" + error +
+                        "); kept as " + (moved.empty() ? moveError : moved.string()));
+    }
+    // Nothing readable: a new game, as for a first start, but the damaged
+    // files stay where they were moved and the preferences are kept.
+    curArchive = newArchive();
+    return curArchive;
+}
+
+void ArchiveMgr::LoadUserData() {
+    const std::string text = eng::PlayerPrefs::GetString("UserData", "");
+    if (text.empty()) {
+        Config::CurrentDiamond = 0;
+        Config::CurrentProfit = 0.0f;
+        Config::isBuyBoostProfit1 = Config::isBuyBoostProfit2 = Config::isBuyBoostProfit3 = false;
+        Config::isFirstShowDashboard = true;
+        Config::isFirstShowPest = true;
+        Config::guideIndex = 0;
+        Config::isNewPlayer = true;
+        Config::subscribedCount = 0;
+        Config::currentDayStr.clear();
+        return;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        eng::log::error("preference record UserData does not read; using defaults");
+        j = nlohmann::json::object();
+    }
+    auto num = [&](const char* k, double def) {
+        auto it = j.find(k);
+        return it != j.end() && it->is_number() ? it->get<double>() : def;
+    };
+    auto flag = [&](const char* k, bool def) {
+        auto it = j.find(k);
+        if (it == j.end()) return def;
+        if (it->is_boolean()) return it->get<bool>();
+        if (it->is_number()) return it->get<double>() != 0.0;
+        return def;
+    };
+    Config::CurrentDiamond = static_cast<std::int32_t>(num("CurrentDiamond", 0));
+    Config::CurrentProfit = static_cast<float>(num("CurrentProfit", 0));
+    Config::isBuyBoostProfit1 = flag("isBuyBoostProfit1", false);
+    Config::isBuyBoostProfit2 = flag("isBuyBoostProfit2", false);
+    Config::isBuyBoostProfit3 = flag("isBuyBoostProfit3", false);
+    Config::isFirstShowDashboard = flag("isFirstShowDashboard", true);
+    Config::isFirstShowPest = flag("isFirstShowPest", true);
+    Config::guideIndex = static_cast<std::int32_t>(num("guideIndex", 0));
+    Config::isNewPlayer = flag("isNewPlayer", false);
+    Config::subscribedCount = static_cast<std::int32_t>(num("subscribedCount", 0));
+    auto day = j.find("currentDayStr");
+    Config::currentDayStr = day != j.end() && day->is_string() ? day->get<std::string>() : "";
+}
+
+void ArchiveMgr::SaveUserData() {
+    nlohmann::ordered_json j;
+    j["CurrentDiamond"] = Config::CurrentDiamond;
+    j["CurrentProfit"] = static_cast<double>(Config::CurrentProfit);
+    j["isBuyBoostProfit1"] = Config::isBuyBoostProfit1;
+    j["isBuyBoostProfit2"] = Config::isBuyBoostProfit2;
+    j["isBuyBoostProfit3"] = Config::isBuyBoostProfit3;
+    j["isFirstShowDashboard"] = Config::isFirstShowDashboard;
+    j["isFirstShowPest"] = Config::isFirstShowPest;
+    j["guideIndex"] = Config::guideIndex;
+    j["isNewPlayer"] = Config::isNewPlayer;
+    j["subscribedCount"] = Config::subscribedCount;
+    j["currentDayStr"] = Config::currentDayStr;
+    eng::PlayerPrefs::SetString("UserData", j.dump());
+}
+
+void ArchiveMgr::LoadAllBuff() {
+    Config::_AllBuff.clear();
+    const std::string text = eng::PlayerPrefs::GetString("AllBuff", "");
+    auto j = text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text, nullptr, false);
+    auto read = [&](const char* k) {
+        auto it = j.is_object() ? j.find(k) : j.end();
+        return it != j.end() && it->is_number() ? static_cast<std::int32_t>(it->get<double>()) : 0;
+    };
+    Config::_AllBuff["Bonus"] = read("Bonus");
+    Config::_AllBuff["Diamond"] = read("Diamond");
+}
+
+void ArchiveMgr::SaveAllBuff() {
+    nlohmann::ordered_json j;
+    j["Bonus"] = Config::_AllBuff["Bonus"];
+    j["Diamond"] = Config::_AllBuff["Diamond"];
+    eng::PlayerPrefs::SetString("AllBuff", j.dump());
+}
+
+void ArchiveMgr::LoadDateTime() {
+    const std::string day = GameDataUtils::getCurDayString();
+    // "2021_3_7": plain numbers, no leading zeros.
+    const std::string today = std::to_string(std::stoi(day.substr(0, 4))) + "_" +
+                              std::to_string(std::stoi(day.substr(4, 2))) + "_" +
+                              std::to_string(std::stoi(day.substr(6, 2)));
+    if (today != Config::currentDayStr) {
+        Config::currentDayStr = today;
+        Config::subscribedCount = 5;
+    }
+}
+
+// ---- saving ----------------------------------------------------------------
+
+void ArchiveMgr::SaveGame() {
+    SaveUserData();
+    SaveAllBuff();
+    eng::PlayerPrefs::Save();
+    SaveArchive();
+}
+
+void ArchiveMgr::SaveArchive() {
+    auto* world = eng::World::current();
+    if (!world || world->activeScene().name() != "game") return;
+    auto* game = GameMgr::getInst();
+    if (!game) return;
+    game->save(curArchive);
+    std::string error;
+    if (!BS.SerializeObject(curArchive, archivePath(), error))
+        eng::log::error("archive not saved: " + error);
+}
+
+// ---- lifecycle -------------------------------------------------------------
+
+void ArchiveMgr::OnApplicationPause(bool paused) {
+    if (paused) {
+        Ports::analytics().applicationQuit();
+        SaveGame();
+        return;
+    }
+    MainScreenPort* ui = Ports::mainScreen();
+    if (!ui || Ports::ads().ADSPlaying()) return;
+    if (auto* game = GameMgr::getInst()) {
+        game->setOfflineSecond();
+        ui->showOfflineEarn(false);
+    }
+}
+
+void ArchiveMgr::OnApplicationQuit() {
+    eng::log::info(">>>>>>>>>>>>>>>Archive Quit:");
+    Ports::analytics().applicationQuit();
+    SaveGame();
+}

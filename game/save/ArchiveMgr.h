@@ -1,0 +1,51 @@
+#pragma once
+// Owns the save: reads the preference records and the archive within its
+// creation, and writes them back every time the app goes to the background
+// and when it is closed. Survives scene changes.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/save/Archive.h"
+#include "game/save/BinarySaver.h"
+
+class ArchiveMgr : public eng::Component {
+public:
+    ~ArchiveMgr() override;
+    static ArchiveMgr* getInst() { return instance; }
+
+    void Deserialize(const nlohmann::json& fields) override;
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void LoadGame();
+    void SaveGame();
+    Archive& ReadArchive();
+    void SaveArchive();
+    bool isNewPlayer() const;
+
+    // Preference records kept in Config.
+    void LoadUserData();
+    void SaveUserData();
+    void LoadAllBuff();
+    void SaveAllBuff();
+    void LoadDateTime();
+
+    std::filesystem::path archivePath() const;
+
+    Archive curArchive;
+    bool clearSave = false;
+    bool isTest = false;
+    std::int32_t pestOfflineLimiteTime = 86400;
+    std::int32_t MoneyOfflineLimiteTime = 86400;
+    bool isNewFunction = true;
+    BinarySaver BS;
+    std::string ArchiveName = "AAAA";
+
+private:
+    static Archive testArchive();
+    static Archive newArchive();
+    static inline ArchiveMgr* instance = nullptr;
+};
