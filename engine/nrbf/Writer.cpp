@@ -351,12 +351,16 @@ private:
             fail("a single or jagged array has rank " + std::to_string(rank));
         if (static_cast<unsigned>(array.shape) > static_cast<unsigned>(ArrayShape::RectangularOffset))
             fail("an array has an unknown shape");
+        // Saturating product: anything past the item count is a mismatch however large.
+        const std::uint64_t cap = array.items.size() + 1;
         std::uint64_t total = 1;
+        bool empty = false;
         for (std::int32_t n : array.lengths) {
             if (n < 0) fail("an array has a negative length");
-            total *= static_cast<std::uint64_t>(n); // 32 dimensions of 2^31 cannot wrap to a match
-            if (total > array.items.size() && n != 0) total = array.items.size() + 1;
+            if (n == 0) empty = true;
+            else total = total > cap / static_cast<std::uint64_t>(n) ? cap : total * static_cast<std::uint64_t>(n);
         }
+        if (empty) total = 0;
         if (total != array.items.size())
             fail("an array's lengths give " + std::to_string(total) + " items but it holds " +
                  std::to_string(array.items.size()));

@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/framework/TimeHelper.h"
 
 GameController::~GameController() {
@@ -9,6 +11,8 @@ GameController::~GameController() {
 }
 
 void GameController::Awake() {
+    // The application root lives for the whole run, like the managers.
+    if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
     _instance = this;
     eng::Application::setTargetFrameRate(CommonWorkFlow::TimeHelper::GameIndex);
     eng::Application::setVSyncCount(0);
