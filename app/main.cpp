@@ -16,7 +16,7 @@
 #include "engine/platform/Device.h"
 #include "game/GameComponents.h"
 #include "game/core/Report.h"
-#include "game/data/GameDataMgr.h"
+#include "game/data/Localization.h"
 
 namespace {
 std::filesystem::path findAssets(const char* argv0) {
@@ -90,16 +90,8 @@ int main(int argc, char** argv) {
 
     registerGameComponents();
     eng::Application app(config);
-    if (cl.language) {
-        // Applied once the data manager exists; it reads its preference first.
-        app.world().addFrameHook([lang = *cl.language]() mutable {
-            if (lang < 0) return;
-            if (auto* data = GameDataMgr::getInst()) {
-                data->setLanguageID(lang);
-                lang = -1;
-            }
-        });
-    }
+    // A language from the command line is shown but not saved as the player's.
+    if (cl.language) Localization::forceLanguage(*cl.language);
     const int status = app.run();
     if (cl.reportFile && !writeReport(*cl.reportFile)) return status == 0 ? 1 : status;
     return status;

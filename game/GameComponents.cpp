@@ -5,6 +5,8 @@
 #include "game/core/GameMgr.h"
 #include "game/core/LoadingScene.h"
 #include "game/data/GameDataMgr.h"
+#include "game/data/Localization.h"
+#include "game/framework/WebRequestMonitor.h"
 #include "game/save/ArchiveMgr.h"
 
 void registerGameComponents() {
@@ -14,4 +16,6 @@ void registerGameComponents() {
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");
     ComponentRegistry::add<GameDataMgr>("GameDataMgr");
     ComponentRegistry::add<GameMgr>("GameMgr");
+    ComponentRegistry::add<LanguageTxt>("LanguageTxt");
+    ComponentRegistry::add<CommonWorkFlow::WebRequestMonitor>("WebRequestMonitor");
 }

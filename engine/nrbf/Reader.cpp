@@ -481,14 +481,15 @@ private:
                 array->itemType = TypeInfo::object();
         }
         registerObject(id, result);
+        const bool primitiveItems = array->itemType.binary == BinaryType::Primitive;
+        if (primitiveItems && total > remaining() / wire::minWireSize(array->itemType.primitive))
+            fail("array of " + std::to_string(total) + " " +
+                 primitiveName(array->itemType.primitive) + " values is longer than the stream");
         budget(total);
         const auto n = static_cast<std::size_t>(total);
 
-        if (array->itemType.binary == BinaryType::Primitive) {
+        if (primitiveItems) {
             const PrimitiveType p = array->itemType.primitive;
-            if (n > remaining() / wire::minWireSize(p))
-                fail("array of " + std::to_string(n) + " " + primitiveName(p) +
-                     " values is longer than the stream");
             array->items.reserve(n);
             for (std::size_t i = 0; i < n; ++i) array->items.push_back(readPrimitive(p));
             return result;

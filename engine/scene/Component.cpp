@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -74,10 +75,15 @@ Routine invokeAfter(std::function<void()> fn, float delay) {
     fn();
 }
 Routine invokeRepeating(std::function<void()> fn, float delay, float rate) {
+    // Each call is due a whole period after the previous one was due, not
+    // after it ran, so the rate does not slow down with frames that do not
+    // divide the period.
+    double due = Time::time() + static_cast<double>(delay);
     co_await WaitForSeconds{delay};
     for (;;) {
         fn();
-        co_await WaitForSeconds{rate};
+        due += static_cast<double>(rate);
+        co_await WaitForSeconds{static_cast<float>(due - Time::time())};
     }
 }
 } // namespace

@@ -39,8 +39,8 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::propagateActivation(bool nowActive) {
-    // Children whose own flag is off do not change state with their parent.
-    if (!m_activeSelf) return;
+    // The object being switched has just changed its own flag, so only its
+    // children are checked for theirs (below).
     if (m_destroyPending && nowActive) return;
     std::vector<Component*> comps;
     comps.reserve(m_components.size());
@@ -53,7 +53,9 @@ void GameObject::propagateActivation(bool nowActive) {
     }
     std::vector<GameObject*> kids;
     for (auto& k : m_children) kids.push_back(k.get());
-    for (GameObject* k : kids) k->propagateActivation(nowActive);
+    // Children whose own flag is off do not change state with their parent.
+    for (GameObject* k : kids)
+        if (k->m_activeSelf) k->propagateActivation(nowActive);
 }
 
 GameObject& GameObject::CreateChild(std::string name) {

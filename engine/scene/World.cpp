@@ -51,6 +51,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string name) {
 std::shared_ptr<SceneLoad> World::LoadScene(std::string name) {
     auto status = LoadSceneAsync(std::move(name));
     status->allowSceneActivation = true;
+    m_loads.back().immediate = true;
     return status;
 }
 
@@ -128,8 +129,15 @@ bool World::buildStep(PendingLoad& load) {
 void World::unloadActive() {
     std::vector<GameObject*> roots;
     for (auto& r : m_active->roots()) roots.push_back(r.get());
+    // The whole scene is going: an OnDestroy that asks to destroy another of
+    // its objects must not queue an object that is freed below.
+    for (GameObject* r : roots) markDestroyPending(*r);
     for (GameObject* r : roots) destroyNow(*r);
     m_routines.sweep();
+    Scene* old = m_active.get();
+    std::erase_if(m_destroyObjects, [old](GameObject* o) { return o->scene() == old; });
+    std::erase_if(m_destroyComponents,
+                  [old](Component* c) { return c->m_gameObject->scene() == old; });
     m_active->mutableRoots().clear();
 }
 
@@ -149,6 +157,12 @@ void World::activate(PendingLoad& load) {
 void World::processLoads() {
     for (std::size_t i = 0; i < m_loads.size();) {
         PendingLoad& load = m_loads[i];
+        while (load.immediate && load.status->progress < 0.9f && !load.status->failed)
+            if (!buildStep(load)) break;
+        if (load.status->failed) {
+            m_loads.erase(m_loads.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         if (load.status->progress < 0.9f) {
             if (!buildStep(load)) {
                 m_loads.erase(m_loads.begin() + static_cast<std::ptrdiff_t>(i));
@@ -193,17 +207,26 @@ void World::frame(float dt, const std::function<void()>& render) {
     Time::endFrame();
 }
 
+void World::markDestroyPending(GameObject& object) {
+    object.m_destroyPending = true;
+    for (auto& c : object.m_components) c->m_destroyPending = true;
+    for (auto& k : object.m_children) markDestroyPending(*k);
+}
+
 void World::destroyNow(GameObject& object) {
     // Children first, as in the engines players know: they end before their parent.
     std::vector<GameObject*> kids;
     for (auto& k : object.m_children) kids.push_back(k.get());
     for (GameObject* k : kids) destroyNow(*k);
-    for (auto& c : object.m_components) {
+    // OnDestroy may add components to the object; walk the ones it had.
+    std::vector<Component*> comps;
+    for (auto& c : object.m_components) comps.push_back(c.get());
+    for (Component* c : comps) {
         if (c->m_awoken) {
             c->notifyDeactivated();
             c->OnDestroy();
         }
-        m_routines.stopAll(c.get());
+        m_routines.stopAll(c);
     }
 }
 
@@ -236,6 +259,9 @@ void World::flushDestroyed() {
                 if (p->m_destroyPending) underPending = true;
             if (!underPending) tops.push_back(o);
         }
+        // Mark every object that is about to be freed first, so that an
+        // OnDestroy asking for one of them again does not queue freed memory.
+        for (GameObject* o : tops) markDestroyPending(*o);
         for (GameObject* o : tops) destroyNow(*o);
         m_routines.sweep();
         for (GameObject* o : tops) {

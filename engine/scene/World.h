@@ -92,6 +92,7 @@ private:
         std::shared_ptr<SceneLoad> status;
         std::unique_ptr<Scene> staging;
         int step = 0;
+        bool immediate = false; // LoadScene: build and switch in one frame
     };
 
     void processLoads();
@@ -100,6 +101,7 @@ private:
     void unloadActive();
     void flushDestroyed();
     void destroyNow(GameObject& object);
+    static void markDestroyPending(GameObject& object);
     void runStarts();
 
     std::unique_ptr<Scene> m_persistent;

@@ -15,6 +15,7 @@
 #include "game/core/UnitFormat.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/GameDataUtils.h"
+#include "game/data/Localization.h"
 #include "game/save/ArchiveMgr.h"
 
 namespace {
@@ -153,6 +154,9 @@ void GameMgr::buildFromArchive(Archive& archive) {
 }
 
 void GameMgr::Start() {
+    // The main screen will own this once it exists: the first start picks
+    // the device's language before any panel shows text.
+    Localization::chooseFirstStartLanguage();
     playTime = 0;
     StartCoroutine(timeCount());
     GetOutLineFragment();
@@ -349,10 +353,7 @@ int GameMgr::getBuffNum(gameEventType type) const {
 }
 
 void GameMgr::sendBeltUpBtnEvent(int id, BeltUpType type) {
-    // Listeners may unsubscribe while they run; call a copy.
-    auto listeners = beltUpBtnEvent;
-    for (auto& l : listeners)
-        if (l) l(id, type);
+    if (beltUpBtnEvent) beltUpBtnEvent(id, type);
 }
 
 void GameMgr::delayControl() {

@@ -19,6 +19,7 @@
 #include "game/core/BigInteger.h"
 #include "game/core/GameTypes.h"
 #include "game/core/LogicScheduler.h"
+#include "game/framework/Callback.h"
 #include "game/data/Tables.h"
 #include "game/save/Archive.h"
 
@@ -140,8 +141,8 @@ public:
     const LevelInfo* curLevelInfo = nullptr;
     CommonWorkFlow::LogicScheduler mLogicScheduler;
     std::int32_t mLogicLoopIndex = 0;
-    std::vector<std::function<void(int, BeltUpType)>> beltUpBtnEvent;
-    std::vector<std::function<void(const std::string&)>> languageEvent;
+    CommonWorkFlow::Callback<int, BeltUpType> beltUpBtnEvent;
+    CommonWorkFlow::Callback<std::string> languageEvent;
     std::shared_ptr<EngineDic> engineDic = std::make_shared<EngineDic>();
     std::shared_ptr<BuffList> buffLst = std::make_shared<BuffList>();
     std::int32_t maxUnlockEngineID = 1;

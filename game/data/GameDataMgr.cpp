@@ -6,6 +6,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/data/Localization.h"
 
 namespace {
 template <class T, class Loader>
@@ -33,7 +34,7 @@ GameDataMgr::~GameDataMgr() {
 
 void GameDataMgr::Awake() {
     if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
-    curLanguageId = eng::PlayerPrefs::GetInt("languageID", 1);
+    curLanguageId = Localization::forcedLanguage().value_or(eng::PlayerPrefs::GetInt("languageID", 1));
     instance = this;
     StartCoroutine(loadTables());
 }
@@ -46,6 +47,11 @@ std::string GameDataMgr::getLanguageTxt(int id) const {
         static_cast<std::size_t>(curLanguageId) >= row->languageLst.size())
         return {};
     return row->languageLst[static_cast<std::size_t>(curLanguageId)];
+}
+
+void GameDataMgr::setLanguageTxt(eng::TextTarget& text, int id) const {
+    if (!languageData.getConfigByID(id)) return;
+    text.setText(getLanguageTxt(id));
 }
 
 bool GameDataMgr::loadLanguageTable() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/TextTarget.h"
 #include "game/data/Tables.h"
 
 class GameDataMgr : public eng::Component {
@@ -19,6 +20,8 @@ public:
 
     // The text with that id in the current language; empty when missing.
     std::string getLanguageTxt(int id) const;
+    // Puts the text into the object; leaves it as it is when the id is missing.
+    void setLanguageTxt(eng::TextTarget& text, int id) const;
 
     // Loads one table from its packed file; false (and the table left empty)
     // when the file is missing or of another kind.

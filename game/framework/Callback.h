@@ -93,10 +93,9 @@ public:
             if (!match) continue;
             List next;
             next.reserve(mine.size() - theirs.size());
-            next.insert(next.end(), mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(start));
-            next.insert(next.end(),
-                        mine.begin() + static_cast<std::ptrdiff_t>(start + theirs.size()),
-                        mine.end());
+            const auto from = mine.begin() + static_cast<std::ptrdiff_t>(start);
+            next.insert(next.end(), mine.begin(), from);
+            next.insert(next.end(), from + static_cast<std::ptrdiff_t>(theirs.size()), mine.end());
             m_targets = next.empty() ? nullptr : std::make_shared<const List>(std::move(next));
             break;
         }

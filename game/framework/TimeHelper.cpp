@@ -149,13 +149,15 @@ std::string DateTime::ToString(std::string_view pattern) const {
             if (run <= 2)
                 appendNumber(out, c.month, run);
             else
-                out += run == 3 ? std::string(kMonthNames[c.month - 1], 3) : kMonthNames[c.month - 1];
+                out += run == 3 ? std::string(kMonthNames[c.month - 1], 3)
+                                : std::string(kMonthNames[c.month - 1]);
             break;
         case 'd':
             if (run <= 2)
                 appendNumber(out, c.day, run);
             else
-                out += run == 3 ? std::string(kDayNames[DayOfWeek()], 3) : kDayNames[DayOfWeek()];
+                out += run == 3 ? std::string(kDayNames[DayOfWeek()], 3)
+                                : std::string(kDayNames[DayOfWeek()]);
             break;
         case 'H':
             appendNumber(out, hour, run >= 2 ? 2 : 1);

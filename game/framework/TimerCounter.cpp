@@ -19,7 +19,8 @@ std::string TimerCounter::ElapsedText() const {
     const std::int64_t ticks = (TimeHelper::GetCurrentTime() - orginTime).count();
     const bool negative = ticks < 0;
     const std::int64_t magnitude = negative ? -ticks : ticks;
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / DateTime::TicksPerMillisecond);
+    std::string text =
+        (negative ? "-" : "") + std::to_string(magnitude / DateTime::TicksPerMillisecond);
     std::int64_t frac = magnitude % DateTime::TicksPerMillisecond;
     if (frac != 0) {
         std::string digits = std::to_string(frac);

@@ -1,11 +1,13 @@
 #include "game/save/ArchiveMgr.h"
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/core/Config.h"
@@ -26,7 +28,26 @@ void ArchiveMgr::Deserialize(const nlohmann::json& f) {
 void ArchiveMgr::Awake() {
     if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
     instance = this;
+    loadDeveloperSettings();
     LoadGame();
+    if (autoSaveSeconds > 0.0f)
+        InvokeRepeating([this] { SaveGame(); }, autoSaveSeconds, autoSaveSeconds);
+}
+
+void ArchiveMgr::loadDeveloperSettings() {
+    const auto file = eng::Device::persistentDataPath() / "developer.json";
+    auto text = eng::Resources::readFile(file);
+    if (!text) return;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) {
+        eng::log::warn("developer settings in " + file.string() + " are not a JSON object; ignored");
+        return;
+    }
+    isTest = j.value("isTest", isTest);
+    clearSave = j.value("clearSave", clearSave);
+    isNewFunction = j.value("isNewFunction", isNewFunction);
+    autoSaveSeconds = j.value("autoSaveSeconds", autoSaveSeconds);
+    saveJournal = j.value("saveJournal", saveJournal);
 }
 
 std::filesystem::path ArchiveMgr::archivePath() const {
@@ -216,8 +237,17 @@ void ArchiveMgr::SaveArchive() {
     if (!game) return;
     game->save(curArchive);
     std::string error;
-    if (!BS.SerializeObject(curArchive, archivePath(), error))
+    if (!BS.SerializeObject(curArchive, archivePath(), error)) {
         eng::log::error("archive not saved: " + error);
+        return;
+    }
+    if (saveJournal) {
+        // Written only after the save is on disk, so the journal never runs
+        // ahead of the file it describes.
+        std::ofstream journal(eng::Device::persistentDataPath() / "save-journal.txt",
+                              std::ios::app);
+        journal << curArchive.lastOffLineTime << "\n";
+    }
 }
 
 // ---- lifecycle -------------------------------------------------------------

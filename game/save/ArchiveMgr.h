@@ -35,6 +35,12 @@ public:
 
     std::filesystem::path archivePath() const;
 
+    // Developer switches from "developer.json" in the data directory, which
+    // override the scene's values: isTest, clearSave, isNewFunction, and for
+    // crash testing autoSaveSeconds (save this often; 0 never) and saveJournal
+    // (append each completed save's time to "save-journal.txt").
+    void loadDeveloperSettings();
+
     Archive curArchive;
     bool clearSave = false;
     bool isTest = false;
@@ -43,6 +49,8 @@ public:
     bool isNewFunction = true;
     BinarySaver BS;
     std::string ArchiveName = "AAAA";
+    float autoSaveSeconds = 0.0f;
+    bool saveJournal = false;
 
 private:
     static Archive testArchive();

@@ -229,8 +229,8 @@ TEST_F(GoldAndLevelTest, BuffsAndClaimCounters) {
 
 TEST_F(GoldAndLevelTest, BeltUpNotificationReachesEveryListener) {
     std::vector<std::pair<int, BeltUpType>> heard;
-    game->beltUpBtnEvent.push_back([&](int id, BeltUpType t) { heard.emplace_back(id, t); });
-    game->beltUpBtnEvent.push_back([&](int id, BeltUpType t) { heard.emplace_back(-id, t); });
+    game->beltUpBtnEvent += [&](int id, BeltUpType t) { heard.emplace_back(id, t); };
+    game->beltUpBtnEvent += [&](int id, BeltUpType t) { heard.emplace_back(-id, t); };
     game->sendBeltUpBtnEvent(4, BeltUpType::productivity);
     EXPECT_EQ(heard, (std::vector<std::pair<int, BeltUpType>>{{4, BeltUpType::productivity},
                                                                {-4, BeltUpType::productivity}}));

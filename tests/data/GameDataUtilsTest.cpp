@@ -107,7 +107,8 @@ TEST(GameDataUtils, ListCellsSkipEmptyPieces) {
     EXPECT_EQ(GameDataUtils::ReadFloatList("0.5|2||1e-1"), (std::vector<float>{0.5f, 2.0f, 0.1f}));
 
     EXPECT_EQ(GameDataUtils::ReadIntListY("1,2;3", ",;"), (Ints{1, 2, 3}));
-    EXPECT_EQ(GameDataUtils::ReadIntListY("1|2,3", ","), (Ints{0, 3})); // '|' is not a separator here
+    // '|' is no separator here, so "1|2" is one unreadable piece.
+    EXPECT_EQ(GameDataUtils::ReadIntListY("1|2,3", ","), (Ints{0, 3}));
     EXPECT_EQ(GameDataUtils::ReadIntListY(",,4,", ","), (Ints{4}));
 }
 

@@ -40,7 +40,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        if (m_listen < 0 ||
+            ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
             ::listen(m_listen, 4) != 0)
             return;
         socklen_t len = sizeof addr;
@@ -59,9 +60,8 @@ public:
 
     bool ok() const { return m_port != 0; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
-    std::string request() const {
-        return m_done ? m_request : std::string();
-    }
+    // The request the server read, once it has answered.
+    std::string request() const { return m_done ? m_request : std::string(); }
 
 private:
     bool readable(int fd) {

@@ -1,0 +1,124 @@
+#include "game/data/Localization.h"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/GameMgr.h"
+#include "game/data/GameDataMgr.h"
+
+namespace Localization {
+namespace {
+std::optional<int>& forced() {
+    static std::optional<int> f;
+    return f;
+}
+
+// The device languages the game knows, by the English names phones report.
+const std::map<std::string, int>& languageNameValue() {
+    static const std::map<std::string, int> m{
+        {"ChineseSimplified", 0}, {"Chinese", 0}, {"ChineseTraditional", 0},
+        {"English", 1},           {"Japanese", 2}, {"Korean", 3},
+        {"German", 4},            {"French", 5},  {"Dutch", 6},
+        {"Arabic", 7},            {"Russian", 8},
+    };
+    return m;
+}
+} // namespace
+
+std::string deviceLanguageName(const std::string& locale) {
+    std::string lang, rest;
+    const auto cut = locale.find_first_of("_-");
+    lang = locale.substr(0, cut);
+    if (cut != std::string::npos) rest = locale.substr(cut + 1);
+    std::transform(lang.begin(), lang.end(), lang.begin(), ::tolower);
+    if (lang == "zh") {
+        // Traditional script for Taiwan, Hong Kong and Macau, or when asked for.
+        if (rest == "TW" || rest == "HK" || rest == "MO" || rest.find("Hant") != std::string::npos)
+            return "ChineseTraditional";
+        return "ChineseSimplified";
+    }
+    static const std::map<std::string, std::string> names{
+        {"en", "English"}, {"ja", "Japanese"}, {"ko", "Korean"},  {"de", "German"},
+        {"fr", "French"},  {"nl", "Dutch"},    {"ar", "Arabic"},  {"ru", "Russian"},
+        {"es", "Spanish"}, {"it", "Italian"},  {"pt", "Portuguese"}, {"tr", "Turkish"},
+        {"pl", "Polish"},  {"sv", "Swedish"},  {"th", "Thai"},    {"vi", "Vietnamese"},
+        {"id", "Indonesian"},
+    };
+    auto it = names.find(lang);
+    return it == names.end() ? std::string() : it->second;
+}
+
+int languageIndexForDevice(const std::string& name) {
+    auto it = languageNameValue().find(name);
+    return it == languageNameValue().end() ? static_cast<int>(GameLanguage::En) : it->second;
+}
+
+int languageIndexFromDevice(const std::vector<std::string>& locales) {
+    if (locales.empty()) return static_cast<int>(GameLanguage::En);
+    return languageIndexForDevice(deviceLanguageName(locales.front()));
+}
+
+void selectLanguage(int id) {
+    if (id < 0 || id >= kLanguageCount) return;
+    if (!forced()) eng::PlayerPrefs::SetInt("languageID", id);
+    if (auto* data = GameDataMgr::getInst()) data->setLanguageID(id);
+    if (auto* game = GameMgr::getInst(); game && game->languageEvent) game->languageEvent("");
+}
+
+void chooseFirstStartLanguage() {
+    if (forced()) {
+        selectLanguage(*forced());
+        return;
+    }
+    if (eng::PlayerPrefs::HasKey("languageID")) return;
+    selectLanguage(languageIndexFromDevice(eng::Device::preferredLocales()));
+}
+
+void forceLanguage(std::optional<int> id) { forced() = id; }
+std::optional<int> forcedLanguage() { return forced(); }
+
+} // namespace Localization
+
+void LanguageTxt::Deserialize(const nlohmann::json& f) {
+    Id = f.value("Id", Id);
+    if (auto it = f.find("languageInfos"); it != f.end() && it->is_array()) {
+        languageInfos.clear();
+        for (const auto& e : *it)
+            languageInfos.push_back({e.value("text", std::string()), e.value("languageID", 0)});
+    }
+}
+
+void LanguageTxt::OnEnable() {
+    if (auto* game = GameMgr::getInst(); game && !m_listening) {
+        game->languageEvent += CommonWorkFlow::Callback<std::string>(this, &LanguageTxt::updateTxt);
+        m_listening = true;
+    }
+    const auto* data = GameDataMgr::getInst();
+    if (data && preLanguageId != data->languageID()) updateTxt();
+}
+
+void LanguageTxt::OnDisable() {
+    if (auto* game = GameMgr::getInst(); game && m_listening)
+        game->languageEvent -= CommonWorkFlow::Callback<std::string>(this, &LanguageTxt::updateTxt);
+    m_listening = false;
+}
+
+void LanguageTxt::updateTxt(const std::string&) {
+    auto* data = GameDataMgr::getInst();
+    if (!data) return;
+    for (const auto& info : languageInfos) {
+        eng::GameObject* target = info.text.empty() ? &gameObject() : gameObject().Find(info.text);
+        if (!target) continue;
+        for (auto& c : target->components()) {
+            if (auto* t = dynamic_cast<eng::TextTarget*>(c.get())) {
+                data->setLanguageTxt(*t, info.languageID);
+                break;
+            }
+        }
+    }
+    preLanguageId = data->languageID();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The archive as JSON, every field in file order: what the save tool prints
+// and takes back, so players can back up and move saves and tests can set up
+// states.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "game/save/Archive.h"
+
+nlohmann::ordered_json archiveToJson(const Archive& archive);
+// std::nullopt with error set when a field is missing or of the wrong type.
+std::optional<Archive> archiveFromJson(const nlohmann::json& json, std::string& error);

@@ -1,0 +1,276 @@
+// The archive file: encoding, the JSON form of the save tool, and what the
+// save manager does with missing, damaged and backed-up files.
+
+#include <fstream>
+
+#include "engine/platform/AtomicFile.h"
+#include "game/data/GameDataUtils.h"
+#include "game/save/ArchiveCodec.h"
+#include "game/save/ArchiveJson.h"
+#include "tests/core/GameFixture.h"
+
+using testing_support::GameFixture;
+
+namespace {
+// A late-game archive: 40 lines, 12 pests, running buffs.
+Archive fullArchive() {
+    Archive a;
+    a.level = 77;
+    a.gold = "98765432109876543210987654321098765432109876543210";
+    a.needExp = "123456789012345678901234567890";
+    a.loginNum = 321;
+    a.lastOffLineTime = 639000000000000000LL;
+    a.lvOnlineTime = 12.5f;
+    a.useBuffNum = 44;
+    a.engineDic = std::make_shared<EngineDic>();
+    for (int id = 1; id <= 40; ++id) {
+        auto e = std::make_shared<EngineInfo>();
+        e->id = id;
+        e->lv = 1 + (id * 7) % 100;
+        e->state = id <= 38 ? kEngineStateUnlocked : kEngineStateLocked;
+        e->unlockAdsNum = id % 3;
+        e->rebirthLv = id % 4;
+        a.engineDic->set(id, e);
+    }
+    a.pestDic = std::make_shared<PestDic>();
+    for (int id = 0; id < 12; ++id) {
+        auto p = std::make_shared<PestInfo>();
+        p->Id = id;
+        p->Fragment = id * 5;
+        p->level = id % 10;
+        p->earnings = 0.01f * static_cast<float>(id);
+        a.pestDic->set(id, p);
+    }
+    a.buffLst = std::make_shared<BuffList>();
+    for (auto [type, left] : {std::pair{gameEventType::ads, 900}, {gameEventType::virusAccelerate, 30},
+                              {gameEventType::mysteriousGift, 5}}) {
+        auto b = std::make_shared<EventBuffInfo>();
+        b->type = type;
+        b->times = left;
+        b->totalTime = left * 2;
+        b->isVip = type == gameEventType::ads;
+        a.buffLst->push_back(b);
+    }
+    a.guideIndex = 10;
+    a.vipAccelerateTime = "20261221";
+    a.secretAgree = true;
+    a.virusAccelerateNum = 1;
+    a.productivityAccelerateNum = 2;
+    a.mysteriousGiftNum = 3;
+    a.superAccelerateNum = 4;
+    a.mysteriousStatueNum = 5;
+    a.isEvaluate = true;
+    a.rejectEvaluateNum = 2;
+    a.birthDay = "20260101";
+    a.preLoginDay = "20261221";
+    a.loginDay = 99;
+    a.preAutoOpenEvaluateTime = std::nullopt;
+    a.unlockBottomBuffEventBtn = true;
+    a.globalSellScale = 196;
+    return a;
+}
+
+void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::filesystem::path> movedAside(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> out;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".bad-") != std::string::npos) out.push_back(e.path());
+    return out;
+}
+} // namespace
+
+TEST(ArchiveCodecTest, FullArchiveIsByteStableAcrossSaveLoadSave) {
+    const std::string first = encodeArchive(fullArchive());
+    std::string error;
+    auto back = decodeArchive(first, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(archiveToJson(*back), archiveToJson(fullArchive()));
+    EXPECT_EQ(encodeArchive(*back), first);
+    // Insertion order of the line map survives.
+    std::vector<int> ids;
+    for (auto& [id, e] : *back->engineDic) ids.push_back(id);
+    EXPECT_EQ(ids.front(), 1);
+    EXPECT_EQ(ids.back(), 40);
+    EXPECT_FALSE(back->preAutoOpenEvaluateTime.has_value());
+}
+
+TEST(ArchiveCodecTest, NewArchiveWithNoCollectionsRoundTrips) {
+    Archive a;
+    a.birthDay = "20261222";
+    std::string error;
+    auto back = decodeArchive(encodeArchive(a), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_FALSE(back->engineDic);
+    EXPECT_FALSE(back->pestDic);
+    EXPECT_FALSE(back->buffLst);
+    EXPECT_FALSE(back->preLoginDay);
+}
+
+TEST(ArchiveCodecTest, DamagedStreamsAreRefusedWithAReason) {
+    const std::string good = encodeArchive(fullArchive());
+    std::string error;
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{17}, good.size() / 2,
+                            good.size() - 1}) {
+        EXPECT_FALSE(decodeArchive(good.substr(0, cut), error)) << "cut at " << cut;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(decodeArchive("this is not a save file at all", error));
+    std::string flipped = good;
+    flipped[good.size() / 3] = static_cast<char>(0xEE);
+    (void)decodeArchive(flipped, error); // must not crash; a value or an error
+}
+
+TEST(ArchiveJsonTest, JsonFormRoundTripsAndNamesTheBadField) {
+    const auto json = archiveToJson(fullArchive());
+    std::string error;
+    auto back = archiveFromJson(json, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(encodeArchive(*back), encodeArchive(fullArchive()));
+
+    struct Case {
+        const char* field;
+        nlohmann::json value;
+        const char* mentions;
+    };
+    const Case cases[] = {{"gold", "12x", "gold"},
+                          {"gold", "-5", "gold"},
+                          {"level", "one", "level"},
+                          {"loginNum", 1e12, "loginNum"},
+                          {"secretAgree", 1, "secretAgree"},
+                          {"engineDic", 5, "engineDic"}};
+    for (const Case& c : cases) {
+        nlohmann::json bad = json;
+        bad[c.field] = c.value;
+        EXPECT_FALSE(archiveFromJson(bad, error)) << c.field;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+    nlohmann::json dup = json;
+    dup["engineDic"][1]["id"] = 1;
+    EXPECT_FALSE(archiveFromJson(dup, error));
+    EXPECT_NE(error.find("repeats"), std::string::npos);
+}
+
+class ArchiveLoadTest : public GameFixture {
+protected:
+    std::filesystem::path main() const { return dir / "AAAA"; }
+    std::filesystem::path backup() const { return dir / "AAAA.bak"; }
+};
+
+TEST_F(ArchiveLoadTest, MissingFileStartsANewGameAndClearsPreferences) {
+    eng::PlayerPrefs::SetString("UserData", R"({"CurrentDiamond":40})");
+    eng::PlayerPrefs::SetInt("languageID", 3);
+    auto& m = addArchives();
+    EXPECT_EQ(m.curArchive.loginNum, 0);
+    EXPECT_EQ(m.curArchive.birthDay, "20260310");
+    EXPECT_TRUE(m.isNewPlayer());
+    // Read before the reset, so still in memory; the store itself is empty.
+    EXPECT_EQ(Config::CurrentDiamond, 40);
+    EXPECT_FALSE(eng::PlayerPrefs::HasKey("languageID"));
+    EXPECT_FALSE(std::filesystem::exists(main())); // nothing written until a save
+}
+
+TEST_F(ArchiveLoadTest, GoodFileIsRead) {
+    writeBytes(main(), encodeArchive(fullArchive()));
+    eng::PlayerPrefs::SetInt("languageID", 3);
+    auto& m = addArchives();
+    EXPECT_EQ(m.curArchive.level, 77);
+    EXPECT_EQ(m.curArchive.engineDic->size(), 40u);
+    EXPECT_FALSE(m.isNewPlayer());
+    EXPECT_TRUE(eng::PlayerPrefs::HasKey("languageID"));
+}
+
+TEST_F(ArchiveLoadTest, UnreadableMainFallsBackToTheBackupAndIsKept) {
+    const std::string good = encodeArchive(fullArchive());
+    writeBytes(backup(), good);
+    writeBytes(main(), good.substr(0, good.size() / 2));
+    auto& m = addArchives();
+    EXPECT_EQ(m.curArchive.level, 77);
+    auto moved = movedAside(dir);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(eng::Resources::readFile(moved[0])->size(), good.size() / 2);
+}
+
+TEST_F(ArchiveLoadTest, NothingReadableStartsOverButLosesNoFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    Archive other = fullArchive();
+    std::string wrongRoot = encodeArchive(other);
+    // Same stream, another class at the root.
+    const auto at = wrongRoot.find("Archive");
+    ASSERT_NE(at, std::string::npos);
+    wrongRoot.replace(at, 7, "Achieve");
+    const Case cases[] = {{"garbage", "garbage garbage garbage"},
+                          {"empty", ""},
+                          {"wrong root type", wrongRoot}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        writeBytes(main(), c.bytes);
+        writeBytes(dir / "AAAA.bad-1", "an older damaged file");
+        eng::PlayerPrefs::SetInt("languageID", 6);
+        auto& m = addArchives();
+        EXPECT_EQ(m.curArchive.loginNum, 0);
+        EXPECT_EQ(m.curArchive.birthDay, "20260310");
+        EXPECT_EQ(movedAside(dir).size(), 2u);
+        EXPECT_EQ(*eng::Resources::readFile(dir / "AAAA.bad-1"), "an older damaged file");
+        EXPECT_EQ(*eng::Resources::readFile(dir / "AAAA.bad-2"), c.bytes);
+        // A damaged save is not a new install: the preferences stay.
+        EXPECT_TRUE(eng::PlayerPrefs::HasKey("languageID"));
+    }
+}
+
+TEST_F(ArchiveLoadTest, TestSwitchStartsFromTheAdvancedStateWhateverTheFile) {
+    writeBytes(main(), encodeArchive(fullArchive()));
+    std::ofstream(dir / "developer.json") << R"({"isTest": true})";
+    auto& m = addArchives();
+    EXPECT_EQ(m.curArchive.level, 30);
+    EXPECT_EQ(m.curArchive.loginNum, 9);
+    ASSERT_EQ(m.curArchive.engineDic->size(), 40u);
+    for (auto& [id, e] : *m.curArchive.engineDic) {
+        EXPECT_EQ(e->lv, 100);
+        EXPECT_EQ(e->state, kEngineStateUnlocked);
+    }
+}
+
+TEST_F(ArchiveLoadTest, ClearSaveIgnoresTheFile) {
+    writeBytes(main(), encodeArchive(fullArchive()));
+    std::ofstream(dir / "developer.json") << R"({"clearSave": true})";
+    auto& m = addArchives();
+    EXPECT_EQ(m.curArchive.loginNum, 0);
+    EXPECT_TRUE(std::filesystem::exists(main()));
+}
+
+TEST_F(ArchiveLoadTest, SavesOnlyInTheGameSceneAndKeepsTheLastGoodOneAsBackup) {
+    auto& m = addArchives();
+    m.SaveGame(); // not the game scene: preferences only
+    EXPECT_FALSE(std::filesystem::exists(main()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json"));
+
+    addData();
+    world->DontDestroyOnLoad(*managers);
+    world->registerScene("game", [&](eng::Scene& s) { s.CreateRoot("GameMgr").AddComponent<GameMgr>(); });
+    world->LoadScene("game");
+    frames(2);
+    ASSERT_TRUE(GameMgr::getInst());
+    ArchiveMgr::getInst()->SaveGame();
+    ASSERT_TRUE(std::filesystem::exists(main()));
+    std::string error;
+    auto first = BinarySaver().DeserializeObject(main(), error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(first->lastOffLineTime, GameDataUtils::getCurTicks());
+
+    GameMgr::getInst()->addGold(BigInteger(500), false);
+    advanceClock(std::chrono::seconds(5));
+    ArchiveMgr::getInst()->SaveGame();
+    auto second = BinarySaver().DeserializeObject(main(), error);
+    auto previous = BinarySaver().DeserializeObject(backup(), error);
+    ASSERT_TRUE(second && previous);
+    EXPECT_EQ(second->gold, "500");
+    EXPECT_EQ(previous->gold, "0");
+}
