@@ -81,8 +81,11 @@ public:
             readRecord(Context::TopLevel, 0);
         }
 
-        // Check every reference before resolving any: a half-resolved graph may already hold
-        // a cycle that nothing would free once the error unwinds.
+        // Every check comes before the first reference is resolved: a resolved graph may hold
+        // a cycle, which nothing would free once an error unwinds.
+        auto root = objects_.find(rootId_);
+        if (root == objects_.end())
+            failAt(1, "root object id " + std::to_string(rootId_) + " is not in the stream");
         for (const Fixup& f : fixups_)
             if (!objects_.contains(f.id))
                 failAt(f.offset, "reference to object id " + std::to_string(f.id) +
@@ -94,14 +97,17 @@ public:
             else
                 f.container.asArray()->items[f.index] = target;
         }
-        auto root = objects_.find(rootId_);
-        if (root == objects_.end())
-            failAt(1, "root object id " + std::to_string(rootId_) + " is not in the stream");
 
         Graph graph;
         graph.root = root->second;
         graph.bytesRead = pos_;
-        if (!fixups_.empty() && hasCycle()) graph.cycleOwners_ = std::move(containers_);
+        bool cyclic = !fixups_.empty();
+        try {
+            cyclic = cyclic && hasCycle();
+        } catch (...) {
+            // Out of memory while looking: keeping every node for teardown is always safe.
+        }
+        if (cyclic) graph.cycleOwners_ = std::move(containers_);
         return graph;
     }
 

@@ -230,6 +230,7 @@ TEST_F(EngineSceneTest, OnDestroyMayDestroyOtherObjectsAndItsOwnChildren) {
     auto& other = world.CreateObject("Other");
     addProbe(other, "O");
     p.onDestroy = [&](Probe&) {
+        world.Destroy(*child.GetComponent<Probe>());
         world.Destroy(child);
         world.Destroy(other);
         world.Destroy(parent);
@@ -262,6 +263,8 @@ TEST_F(EngineSceneTest, PersistentObjectsSurviveASceneChangeAndTheRestEndWhenItA
     EXPECT_TRUE(only(log, "Old:OnDestroy").empty()) << "the old scene lives until activation";
     log.clear();
     load->allowSceneActivation = true;
+    // Asked for between frames, and overtaken by the scene change.
+    world.Destroy(*world.Find("Old"));
     frames(1);
 
     ASSERT_TRUE(load->isDone);

@@ -48,6 +48,9 @@ TEST(NrbfHostile, MalformedStreamsAreRejectedWithAReason) {
         {"negative string id", Builder().header().u8(6).i32(-1).str("x").end(), "must be positive"},
         {"dangling reference", objectRoot().u8(9).i32(99).end(), "never defines"},
         {"missing root", Builder().header(5).string(1, "x").end(), "root object id 5"},
+        // The self-reference must not be resolved (and leak) before the error.
+        {"missing root of a cycle", Builder().header(5).u8(16).i32(1).i32(1).u8(9).i32(1).end(),
+         "root object id 5"},
         {"reference at top level", Builder().header().u8(9).i32(1).end(), "reference outside"},
         {"primitive at top level", Builder().header().u8(8).u8(8).i32(1).end(), "primitive value outside"},
         {"array inside an object", objectRoot().u8(17).i32(3).i32(0).end(), "array record inside"},

@@ -7,69 +7,12 @@
 #include "game/data/GameDataUtils.h"
 #include "game/save/ArchiveCodec.h"
 #include "game/save/ArchiveJson.h"
+#include "tests/support/SampleArchive.h"
 #include "tests/core/GameFixture.h"
 
 using testing_support::GameFixture;
 
 namespace {
-// A late-game archive: 40 lines, 12 pests, running buffs.
-Archive fullArchive() {
-    Archive a;
-    a.level = 77;
-    a.gold = "98765432109876543210987654321098765432109876543210";
-    a.needExp = "123456789012345678901234567890";
-    a.loginNum = 321;
-    a.lastOffLineTime = 639000000000000000LL;
-    a.lvOnlineTime = 12.5f;
-    a.useBuffNum = 44;
-    a.engineDic = std::make_shared<EngineDic>();
-    for (int id = 1; id <= 40; ++id) {
-        auto e = std::make_shared<EngineInfo>();
-        e->id = id;
-        e->lv = 1 + (id * 7) % 100;
-        e->state = id <= 38 ? kEngineStateUnlocked : kEngineStateLocked;
-        e->unlockAdsNum = id % 3;
-        e->rebirthLv = id % 4;
-        a.engineDic->set(id, e);
-    }
-    a.pestDic = std::make_shared<PestDic>();
-    for (int id = 0; id < 12; ++id) {
-        auto p = std::make_shared<PestInfo>();
-        p->Id = id;
-        p->Fragment = id * 5;
-        p->level = id % 10;
-        p->earnings = 0.01f * static_cast<float>(id);
-        a.pestDic->set(id, p);
-    }
-    a.buffLst = std::make_shared<BuffList>();
-    for (auto [type, left] : {std::pair{gameEventType::ads, 900}, {gameEventType::virusAccelerate, 30},
-                              {gameEventType::mysteriousGift, 5}}) {
-        auto b = std::make_shared<EventBuffInfo>();
-        b->type = type;
-        b->times = left;
-        b->totalTime = left * 2;
-        b->isVip = type == gameEventType::ads;
-        a.buffLst->push_back(b);
-    }
-    a.guideIndex = 10;
-    a.vipAccelerateTime = "20261221";
-    a.secretAgree = true;
-    a.virusAccelerateNum = 1;
-    a.productivityAccelerateNum = 2;
-    a.mysteriousGiftNum = 3;
-    a.superAccelerateNum = 4;
-    a.mysteriousStatueNum = 5;
-    a.isEvaluate = true;
-    a.rejectEvaluateNum = 2;
-    a.birthDay = "20260101";
-    a.preLoginDay = "20261221";
-    a.loginDay = 99;
-    a.preAutoOpenEvaluateTime = std::nullopt;
-    a.unlockBottomBuffEventBtn = true;
-    a.globalSellScale = 196;
-    return a;
-}
-
 void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -83,11 +26,11 @@ std::vector<std::filesystem::path> movedAside(const std::filesystem::path& dir) 
 } // namespace
 
 TEST(ArchiveCodecTest, FullArchiveIsByteStableAcrossSaveLoadSave) {
-    const std::string first = encodeArchive(fullArchive());
+    const std::string first = encodeArchive(testing_support::fullArchive());
     std::string error;
     auto back = decodeArchive(first, error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(archiveToJson(*back), archiveToJson(fullArchive()));
+    EXPECT_EQ(archiveToJson(*back), archiveToJson(testing_support::fullArchive()));
     EXPECT_EQ(encodeArchive(*back), first);
     // Insertion order of the line map survives.
     std::vector<int> ids;
@@ -110,7 +53,7 @@ TEST(ArchiveCodecTest, NewArchiveWithNoCollectionsRoundTrips) {
 }
 
 TEST(ArchiveCodecTest, DamagedStreamsAreRefusedWithAReason) {
-    const std::string good = encodeArchive(fullArchive());
+    const std::string good = encodeArchive(testing_support::fullArchive());
     std::string error;
     for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{17}, good.size() / 2,
                             good.size() - 1}) {
@@ -124,11 +67,11 @@ TEST(ArchiveCodecTest, DamagedStreamsAreRefusedWithAReason) {
 }
 
 TEST(ArchiveJsonTest, JsonFormRoundTripsAndNamesTheBadField) {
-    const auto json = archiveToJson(fullArchive());
+    const auto json = archiveToJson(testing_support::fullArchive());
     std::string error;
     auto back = archiveFromJson(json, error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(encodeArchive(*back), encodeArchive(fullArchive()));
+    EXPECT_EQ(encodeArchive(*back), encodeArchive(testing_support::fullArchive()));
 
     struct Case {
         const char* field;
@@ -173,7 +116,7 @@ TEST_F(ArchiveLoadTest, MissingFileStartsANewGameAndClearsPreferences) {
 }
 
 TEST_F(ArchiveLoadTest, GoodFileIsRead) {
-    writeBytes(main(), encodeArchive(fullArchive()));
+    writeBytes(main(), encodeArchive(testing_support::fullArchive()));
     eng::PlayerPrefs::SetInt("languageID", 3);
     auto& m = addArchives();
     EXPECT_EQ(m.curArchive.level, 77);
@@ -183,7 +126,7 @@ TEST_F(ArchiveLoadTest, GoodFileIsRead) {
 }
 
 TEST_F(ArchiveLoadTest, UnreadableMainFallsBackToTheBackupAndIsKept) {
-    const std::string good = encodeArchive(fullArchive());
+    const std::string good = encodeArchive(testing_support::fullArchive());
     writeBytes(backup(), good);
     writeBytes(main(), good.substr(0, good.size() / 2));
     auto& m = addArchives();
@@ -198,7 +141,7 @@ TEST_F(ArchiveLoadTest, NothingReadableStartsOverButLosesNoFile) {
         const char* name;
         std::string bytes;
     };
-    Archive other = fullArchive();
+    Archive other = testing_support::fullArchive();
     std::string wrongRoot = encodeArchive(other);
     // Same stream, another class at the root.
     const auto at = wrongRoot.find("Archive");
@@ -226,7 +169,7 @@ TEST_F(ArchiveLoadTest, NothingReadableStartsOverButLosesNoFile) {
 }
 
 TEST_F(ArchiveLoadTest, TestSwitchStartsFromTheAdvancedStateWhateverTheFile) {
-    writeBytes(main(), encodeArchive(fullArchive()));
+    writeBytes(main(), encodeArchive(testing_support::fullArchive()));
     std::ofstream(dir / "developer.json") << R"({"isTest": true})";
     auto& m = addArchives();
     EXPECT_EQ(m.curArchive.level, 30);
@@ -239,7 +182,7 @@ TEST_F(ArchiveLoadTest, TestSwitchStartsFromTheAdvancedStateWhateverTheFile) {
 }
 
 TEST_F(ArchiveLoadTest, ClearSaveIgnoresTheFile) {
-    writeBytes(main(), encodeArchive(fullArchive()));
+    writeBytes(main(), encodeArchive(testing_support::fullArchive()));
     std::ofstream(dir / "developer.json") << R"({"clearSave": true})";
     auto& m = addArchives();
     EXPECT_EQ(m.curArchive.loginNum, 0);
