@@ -3,12 +3,12 @@
 // writing that again must give the very same bytes. Anything else aborts so the fuzzer keeps
 // the input.
 
+#include "engine/nrbf/Reader.h"
+#include "engine/nrbf/Writer.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include "engine/nrbf/Reader.h"
-#include "engine/nrbf/Writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace eng::nrbf;
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     if (once != twice) {
-        std::fprintf(stderr, "rewriting is not stable (%zu vs %zu bytes)\n", once.size(), twice.size());
+        std::fprintf(stderr, "rewriting is not stable (%zu vs %zu bytes)\n", once.size(),
+                     twice.size());
         std::abort();
     }
     return 0;

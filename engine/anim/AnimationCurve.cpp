@@ -5,7 +5,9 @@
 namespace eng {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
-    std::sort(m_keys.begin(), m_keys.end(),
+    // Stable, so that two keys at one moment keep the order they were given in:
+    // that order is the direction of the jump.
+    std::stable_sort(m_keys.begin(), m_keys.end(),
               [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <thread>
 
+#include "engine/app/Input.h"
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
 #include "engine/app/Time.h"
@@ -82,7 +83,10 @@ void Application::setPaused(bool paused) {
 
 void Application::pumpEvents() {
     SDL_Event e;
+    int w = m_config.windowWidth, h = m_config.windowHeight;
+    if (m_window) SDL_GetWindowSize(m_window, &w, &h);
     while (SDL_PollEvent(&e)) {
+        Input::feed(e, w, h);
         switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -152,6 +156,8 @@ int Application::run() {
         pumpEvents();
         if (g_signalled.load()) m_quitRequested = true;
         if (m_quitRequested) break;
+        // Also here, not only after a frame, so that a budget of none runs none.
+        if (m_config.frames && m_framesRun >= *m_config.frames) break;
 
         float dt = kHeadlessStep;
         if (!m_config.headless) {
@@ -162,6 +168,7 @@ int Application::run() {
             if (dt > 1.0f / 3.0f) dt = 1.0f / 3.0f;
         }
         m_world->frame(dt, [this] { render(); });
+        Input::endFrame();
         ++m_framesRun;
         if (m_config.frames && m_framesRun >= *m_config.frames) break;
 

@@ -13,6 +13,14 @@ template <class T> bool parseInt(const std::string& s, T& out) {
     return ec == std::errc() && p == e && !s.empty();
 }
 
+// An argument as it appears in an error, which must stay on one line even
+// when the argument holds a line break.
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (const char ch : s) out += static_cast<unsigned char>(ch) < 0x20 ? '?' : ch;
+    return out + "\"";
+}
+
 bool parseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -42,7 +50,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             long long n = 0;
             if (!value(v)) return false;
             if (!parseInt(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
+                error = "--frames needs a whole number of frames, not " + quoted(v);
                 return false;
             }
             out.frames = n;
@@ -56,14 +64,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         } else if (a == "--clock-offset") {
             if (!value(v)) return false;
             if (!parseDouble(v, out.clockOffsetSeconds)) {
-                error = "--clock-offset needs a number of seconds, not \"" + v + "\"";
+                error = "--clock-offset needs a number of seconds, not " + quoted(v);
                 return false;
             }
         } else if (a == "--seed") {
             std::uint64_t s = 0;
             if (!value(v)) return false;
             if (!parseInt(v, s)) {
-                error = "--seed needs a non-negative whole number, not \"" + v + "\"";
+                error = "--seed needs a non-negative whole number, not " + quoted(v);
                 return false;
             }
             out.seed = s;
@@ -84,12 +92,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
             int n = 0;
             if (!value(v)) return false;
             if (!parseInt(v, n) || n < 0 || n > 8) {
-                error = "--language needs a language index from 0 to 8, not \"" + v + "\"";
+                error = "--language needs a language index from 0 to 8, not " + quoted(v);
                 return false;
             }
             out.language = n;
         } else {
-            error = "unknown argument \"" + a + "\" (try --help)";
+            error = "unknown argument " + quoted(a) + " (try --help)";
             return false;
         }
     }

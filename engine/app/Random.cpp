@@ -1,5 +1,7 @@
 #include "engine/app/Random.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 struct State {
@@ -31,7 +33,10 @@ float Random::Range(float minInclusive, float maxInclusive) {
     constexpr std::uint64_t steps = 1u << 24;
     std::uniform_int_distribution<std::uint64_t> d(0, steps);
     const double t = static_cast<double>(d(engine())) / static_cast<double>(steps);
-    return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * t);
+    // In double throughout, and clamped: the float difference of the ends is
+    // rounded, and the top step would otherwise land just above the range.
+    const double lo = minInclusive, hi = maxInclusive;
+    return std::clamp(static_cast<float>(lo + (hi - lo) * t), minInclusive, maxInclusive);
 }
 
 float Random::value() { return Range(0.0f, 1.0f); }

@@ -13,7 +13,9 @@ constexpr std::string_view kDictionaryOpen = "System.Collections.Generic.Diction
 constexpr std::string_view kPairOpen = "System.Collections.Generic.KeyValuePair`2";
 constexpr std::string_view kComparerOpen = "System.Collections.Generic.GenericEqualityComparer`1";
 
-[[noreturn]] void fail(const std::string& what) { throw Error("nrbf: " + what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw Error("nrbf: " + what);
+}
 
 bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -21,22 +23,38 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 
 Value zeroOf(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Boolean: return false;
-    case PrimitiveType::Byte: return std::uint8_t{0};
-    case PrimitiveType::SByte: return std::int8_t{0};
-    case PrimitiveType::Char: return char16_t{0};
-    case PrimitiveType::Int16: return std::int16_t{0};
-    case PrimitiveType::UInt16: return std::uint16_t{0};
-    case PrimitiveType::Int32: return std::int32_t{0};
-    case PrimitiveType::UInt32: return std::uint32_t{0};
-    case PrimitiveType::Int64: return std::int64_t{0};
-    case PrimitiveType::UInt64: return std::uint64_t{0};
-    case PrimitiveType::Single: return 0.0f;
-    case PrimitiveType::Double: return 0.0;
-    case PrimitiveType::Decimal: return Decimal{"0"};
-    case PrimitiveType::DateTime: return DateTime{};
-    case PrimitiveType::TimeSpan: return TimeSpan{};
-    default: break;
+    case PrimitiveType::Boolean:
+        return false;
+    case PrimitiveType::Byte:
+        return std::uint8_t{0};
+    case PrimitiveType::SByte:
+        return std::int8_t{0};
+    case PrimitiveType::Char:
+        return char16_t{0};
+    case PrimitiveType::Int16:
+        return std::int16_t{0};
+    case PrimitiveType::UInt16:
+        return std::uint16_t{0};
+    case PrimitiveType::Int32:
+        return std::int32_t{0};
+    case PrimitiveType::UInt32:
+        return std::uint32_t{0};
+    case PrimitiveType::Int64:
+        return std::int64_t{0};
+    case PrimitiveType::UInt64:
+        return std::uint64_t{0};
+    case PrimitiveType::Single:
+        return 0.0f;
+    case PrimitiveType::Double:
+        return 0.0;
+    case PrimitiveType::Decimal:
+        return Decimal{"0"};
+    case PrimitiveType::DateTime:
+        return DateTime{};
+    case PrimitiveType::TimeSpan:
+        return TimeSpan{};
+    default:
+        break;
     }
     fail("no primitive type " + primitiveName(type));
 }
@@ -65,14 +83,14 @@ const ArrayObject& singleArray(const Value& v, const char* what) {
 // .NET's hash table sizes: primes spaced about 1.2 apart, none of them one more than a
 // multiple of 101 (the rehash step). Past the table the next such prime is searched for.
 constexpr std::int32_t kPrimes[] = {
-    3,       7,       11,      17,      23,      29,      37,      47,      59,      71,
-    89,      107,     131,     163,     197,     239,     293,     353,     431,     521,
-    631,     761,     919,     1103,    1327,    1597,    1931,    2333,    2801,    3371,
-    4049,    4861,    5839,    7013,    8419,    10103,   12143,   14591,   17519,   21023,
-    25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,   108631,  130363,
-    156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
-    968897,  1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559,
-    5999471, 7199369};
+    3,       7,       11,      17,      23,      29,      37,      47,      59,
+    71,      89,      107,     131,     163,     197,     239,     293,     353,
+    431,     521,     631,     761,     919,     1103,    1327,    1597,    1931,
+    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+    12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,
+    62851,   75431,   90523,   108631,  130363,  156437,  187751,  225307,  270371,
+    324449,  389357,  467237,  560689,  672827,  807403,  968897,  1162687, 1395263,
+    1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
 constexpr std::int64_t kMaxPrimeArrayLength = 0x7FEFFFFD;
 constexpr std::int64_t kHashPrime = 101;
 
@@ -99,8 +117,8 @@ std::int64_t expandedSize(std::int64_t old) {
 
 // Dictionary<int, T> uses the default comparer for int, one object shared by every dictionary.
 const ClassPtr& intComparer() {
-    static const ClassPtr comparer =
-        ClassObject::make(genericName(kComparerOpen, {TypeInfo::ofPrimitive(PrimitiveType::Int32)}));
+    static const ClassPtr comparer = ClassObject::make(
+        genericName(kComparerOpen, {TypeInfo::ofPrimitive(PrimitiveType::Int32)}));
     return comparer;
 }
 
@@ -125,13 +143,16 @@ std::string genericName(std::string_view openName, const std::vector<TypeInfo>& 
 
 // --- List<T> ---------------------------------------------------------------------------------
 
-std::string listTypeName(const TypeInfo& element) { return genericName(kListOpen, {element}); }
+std::string listTypeName(const TypeInfo& element) {
+    return genericName(kListOpen, {element});
+}
 
 ClassPtr makeList(const TypeInfo& element, std::vector<Value> items) {
     std::int64_t capacity = 0;
     if (!items.empty()) {
         capacity = 4;
-        while (capacity < static_cast<std::int64_t>(items.size())) capacity *= 2;
+        while (capacity < static_cast<std::int64_t>(items.size()))
+            capacity *= 2;
     }
     if (capacity > std::numeric_limits<std::int32_t>::max()) fail("list is too long");
     const auto size = static_cast<std::int32_t>(items.size());
@@ -143,9 +164,11 @@ ClassPtr makeList(const TypeInfo& element, std::vector<Value> items, std::int32_
     if (capacity < 0 || static_cast<std::size_t>(capacity) < items.size())
         fail("list capacity " + std::to_string(capacity) + " is below its " +
              std::to_string(items.size()) + " items");
-    for (const Value& v : items) checkFits(element, v, "list");
+    for (const Value& v : items)
+        checkFits(element, v, "list");
     const auto size = static_cast<std::int32_t>(items.size());
-    const Value filler = element.binary == BinaryType::Primitive ? zeroOf(element.primitive) : Value();
+    const Value filler =
+        element.binary == BinaryType::Primitive ? zeroOf(element.primitive) : Value();
     items.resize(static_cast<std::size_t>(capacity), filler);
 
     auto list = ClassObject::make(listTypeName(element));
@@ -180,7 +203,8 @@ std::int32_t dictionaryHashSize(std::size_t count, std::int32_t capacity) {
     std::int64_t size = capacity > 0 ? primeAtLeast(capacity) : 0;
     const auto wanted = static_cast<std::int64_t>(
         std::min<std::size_t>(count, static_cast<std::size_t>(kMaxPrimeArrayLength)));
-    while (size < wanted) size = size == 0 ? primeAtLeast(0) : expandedSize(size);
+    while (size < wanted)
+        size = size == 0 ? primeAtLeast(0) : expandedSize(size);
     return static_cast<std::int32_t>(size);
 }
 
@@ -244,7 +268,8 @@ IntDictionaryContents readIntDictionary(const Value& value) {
     for (const Value& item : pairs.items) {
         const ClassObject& pair = systemClass(item, kPairOpen, "KeyValuePair");
         const std::int32_t key = pair.get("key").as<std::int32_t>();
-        if (!seen.insert(key).second) fail("Dictionary key " + std::to_string(key) + " appears twice");
+        if (!seen.insert(key).second)
+            fail("Dictionary key " + std::to_string(key) + " appears twice");
         contents.entries.emplace_back(key, pair.get("value"));
     }
     return contents;

@@ -25,14 +25,17 @@ Graph& Graph::operator=(Graph&& other) noexcept {
     return *this;
 }
 
-Graph::~Graph() { teardown(); }
+Graph::~Graph() {
+    teardown();
+}
 
 void Graph::teardown() noexcept {
     // Every class and array node is held here, so emptying them frees nothing yet and cannot
     // cascade; dropping the list afterwards frees nodes that no longer point anywhere.
     for (Value& owner : cycleOwners_) {
         if (auto c = owner.getIf<ClassPtr>()) {
-            for (std::size_t i = 0; i < (*c)->size(); ++i) (*c)->value(i) = Value();
+            for (std::size_t i = 0; i < (*c)->size(); ++i)
+                (*c)->value(i) = Value();
         } else if (auto a = owner.getIf<ArrayPtr>()) {
             (*a)->items.clear();
         }
@@ -212,7 +215,8 @@ private:
         if (extra == 0) failAt(at, "Char is not a UTF-8 encoded UTF-16 unit");
         need(extra, "Char");
         std::string bytes(1, static_cast<char>(lead));
-        for (std::size_t i = 0; i < extra; ++i) bytes += static_cast<char>(data_[pos_ + i]);
+        for (std::size_t i = 0; i < extra; ++i)
+            bytes += static_cast<char>(data_[pos_ + i]);
         pos_ += extra;
         if (!wire::isValidUtf8(bytes)) failAt(at, "Char is not valid UTF-8");
         std::uint32_t cp = lead & (extra == 1 ? 0x1F : 0x0F);
@@ -223,27 +227,42 @@ private:
 
     Value readPrimitive(PrimitiveType type) {
         switch (type) {
-        case PrimitiveType::Boolean: return u8("Boolean") != 0;
-        case PrimitiveType::Byte: return readLE<std::uint8_t>("Byte");
-        case PrimitiveType::SByte: return readLE<std::int8_t>("SByte");
-        case PrimitiveType::Char: return readChar();
-        case PrimitiveType::Int16: return readLE<std::int16_t>("Int16");
-        case PrimitiveType::UInt16: return readLE<std::uint16_t>("UInt16");
-        case PrimitiveType::Int32: return readLE<std::int32_t>("Int32");
-        case PrimitiveType::UInt32: return readLE<std::uint32_t>("UInt32");
-        case PrimitiveType::Int64: return readLE<std::int64_t>("Int64");
-        case PrimitiveType::UInt64: return readLE<std::uint64_t>("UInt64");
-        case PrimitiveType::Single: return readLE<float>("Single");
-        case PrimitiveType::Double: return readLE<double>("Double");
-        case PrimitiveType::TimeSpan: return TimeSpan{readLE<std::int64_t>("TimeSpan")};
-        case PrimitiveType::DateTime: return DateTime{readLE<std::int64_t>("DateTime")};
+        case PrimitiveType::Boolean:
+            return u8("Boolean") != 0;
+        case PrimitiveType::Byte:
+            return readLE<std::uint8_t>("Byte");
+        case PrimitiveType::SByte:
+            return readLE<std::int8_t>("SByte");
+        case PrimitiveType::Char:
+            return readChar();
+        case PrimitiveType::Int16:
+            return readLE<std::int16_t>("Int16");
+        case PrimitiveType::UInt16:
+            return readLE<std::uint16_t>("UInt16");
+        case PrimitiveType::Int32:
+            return readLE<std::int32_t>("Int32");
+        case PrimitiveType::UInt32:
+            return readLE<std::uint32_t>("UInt32");
+        case PrimitiveType::Int64:
+            return readLE<std::int64_t>("Int64");
+        case PrimitiveType::UInt64:
+            return readLE<std::uint64_t>("UInt64");
+        case PrimitiveType::Single:
+            return readLE<float>("Single");
+        case PrimitiveType::Double:
+            return readLE<double>("Double");
+        case PrimitiveType::TimeSpan:
+            return TimeSpan{readLE<std::int64_t>("TimeSpan")};
+        case PrimitiveType::DateTime:
+            return DateTime{readLE<std::int64_t>("DateTime")};
         case PrimitiveType::Decimal: {
             const std::size_t at = pos_;
             std::string text = readString("Decimal");
             if (!isValidDecimalText(text)) failAt(at, "Decimal \"" + text + "\" is not a number");
             return Decimal{std::move(text)};
         }
-        default: break;
+        default:
+            break;
         }
         fail("no value of type " + primitiveName(type));
     }
@@ -270,15 +289,20 @@ private:
         t.binary = binary;
         switch (binary) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: t.primitive = readPrimitiveType("primitive type"); break;
-        case BinaryType::SystemClass: t.className = readString("class name"); break;
+        case BinaryType::PrimitiveArray:
+            t.primitive = readPrimitiveType("primitive type");
+            break;
+        case BinaryType::SystemClass:
+            t.className = readString("class name");
+            break;
         case BinaryType::Class: {
             t.className = readString("class name");
             const std::size_t at = pos_;
             t.library = library(i32("library id"), at);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         return t;
     }
@@ -321,7 +345,9 @@ private:
             recordStart_ = pos_;
             const std::uint8_t type = u8("record type");
             switch (type) {
-            case wire::BinaryLibrary: readLibrary(); continue;
+            case wire::BinaryLibrary:
+                readLibrary();
+                continue;
             case wire::ClassWithId:
             case wire::SystemClassWithMembers:
             case wire::ClassWithMembers:
@@ -366,11 +392,15 @@ private:
                 }
                 return {Slot::Tag::Nulls, {}, 0, n};
             }
-            case wire::SerializedStreamHeader: fail("a second header");
-            case wire::MessageEnd: fail("MessageEnd inside an object");
+            case wire::SerializedStreamHeader:
+                fail("a second header");
+            case wire::MessageEnd:
+                fail("MessageEnd inside an object");
             case wire::MethodCall:
-            case wire::MethodReturn: fail("remoting method records are not supported");
-            default: fail("unknown record type " + std::to_string(type));
+            case wire::MethodReturn:
+                fail("remoting method records are not supported");
+            default:
+                fail("unknown record type " + std::to_string(type));
             }
         }
     }
@@ -402,9 +432,11 @@ private:
             if (info->typed) {
                 need(members, "member types");
                 std::vector<BinaryType> binaries(members);
-                for (auto& b : binaries) b = readBinaryType();
+                for (auto& b : binaries)
+                    b = readBinaryType();
                 info->memberTypes.reserve(members);
-                for (BinaryType b : binaries) info->memberTypes.push_back(readAdditionalInfo(b));
+                for (BinaryType b : binaries)
+                    info->memberTypes.push_back(readAdditionalInfo(b));
             } else {
                 info->memberTypes.assign(members, TypeInfo::object());
             }
@@ -497,7 +529,8 @@ private:
         if (primitiveItems) {
             const PrimitiveType p = array->itemType.primitive;
             array->items.reserve(n);
-            for (std::size_t i = 0; i < n; ++i) array->items.push_back(readPrimitive(p));
+            for (std::size_t i = 0; i < n; ++i)
+                array->items.push_back(readPrimitive(p));
             return result;
         }
 
@@ -508,7 +541,9 @@ private:
         while (array->items.size() < n) {
             Slot slot = readRecord(context, depth + 1);
             switch (slot.tag) {
-            case Slot::Tag::Value: array->items.push_back(std::move(slot.value)); break;
+            case Slot::Tag::Value:
+                array->items.push_back(std::move(slot.value));
+                break;
             case Slot::Tag::Reference:
                 fixups_.push_back({result, array->items.size(), slot.id, recordStart_});
                 array->items.emplace_back();

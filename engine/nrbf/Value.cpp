@@ -11,23 +11,40 @@ bool isValuePrimitive(PrimitiveType type) {
 
 std::string primitiveName(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Boolean: return "Boolean";
-    case PrimitiveType::Byte: return "Byte";
-    case PrimitiveType::Char: return "Char";
-    case PrimitiveType::Decimal: return "Decimal";
-    case PrimitiveType::Double: return "Double";
-    case PrimitiveType::Int16: return "Int16";
-    case PrimitiveType::Int32: return "Int32";
-    case PrimitiveType::Int64: return "Int64";
-    case PrimitiveType::SByte: return "SByte";
-    case PrimitiveType::Single: return "Single";
-    case PrimitiveType::TimeSpan: return "TimeSpan";
-    case PrimitiveType::DateTime: return "DateTime";
-    case PrimitiveType::UInt16: return "UInt16";
-    case PrimitiveType::UInt32: return "UInt32";
-    case PrimitiveType::UInt64: return "UInt64";
-    case PrimitiveType::Null: return "Null";
-    case PrimitiveType::String: return "String";
+    case PrimitiveType::Boolean:
+        return "Boolean";
+    case PrimitiveType::Byte:
+        return "Byte";
+    case PrimitiveType::Char:
+        return "Char";
+    case PrimitiveType::Decimal:
+        return "Decimal";
+    case PrimitiveType::Double:
+        return "Double";
+    case PrimitiveType::Int16:
+        return "Int16";
+    case PrimitiveType::Int32:
+        return "Int32";
+    case PrimitiveType::Int64:
+        return "Int64";
+    case PrimitiveType::SByte:
+        return "SByte";
+    case PrimitiveType::Single:
+        return "Single";
+    case PrimitiveType::TimeSpan:
+        return "TimeSpan";
+    case PrimitiveType::DateTime:
+        return "DateTime";
+    case PrimitiveType::UInt16:
+        return "UInt16";
+    case PrimitiveType::UInt32:
+        return "UInt32";
+    case PrimitiveType::UInt64:
+        return "UInt64";
+    case PrimitiveType::Null:
+        return "Null";
+    case PrimitiveType::String:
+        return "String";
     }
     return "code " + std::to_string(static_cast<unsigned>(type));
 }
@@ -42,7 +59,8 @@ bool isValidDecimalText(std::string_view text) {
     if (i < text.size() && text[i] == '-') ++i;
     auto digits = [&] {
         const std::size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
         return i > start;
     };
     if (!digits()) return false;
@@ -58,10 +76,10 @@ bool isValidDecimalText(std::string_view text) {
 namespace {
 // Variant index of each primitive alternative, in Storage order.
 constexpr PrimitiveType kPrimitiveByIndex[] = {
-    PrimitiveType::Null,    PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::SByte,
-    PrimitiveType::Char,    PrimitiveType::Int16,   PrimitiveType::UInt16,   PrimitiveType::Int32,
-    PrimitiveType::UInt32,  PrimitiveType::Int64,   PrimitiveType::UInt64,   PrimitiveType::Single,
-    PrimitiveType::Double,  PrimitiveType::Decimal, PrimitiveType::DateTime, PrimitiveType::TimeSpan,
+    PrimitiveType::Null,   PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::SByte,
+    PrimitiveType::Char,   PrimitiveType::Int16,   PrimitiveType::UInt16,   PrimitiveType::Int32,
+    PrimitiveType::UInt32, PrimitiveType::Int64,   PrimitiveType::UInt64,   PrimitiveType::Single,
+    PrimitiveType::Double, PrimitiveType::Decimal, PrimitiveType::DateTime, PrimitiveType::TimeSpan,
 };
 constexpr std::size_t kStringIndex = Value::indexOf<StringPtr>();
 constexpr std::size_t kClassIndex = Value::indexOf<ClassPtr>();
@@ -76,7 +94,8 @@ std::string alternativeName(std::size_t index) {
 }
 } // namespace
 
-Value::Value(std::string text) : v_(std::make_shared<StringObject>(StringObject{std::move(text)})) {}
+Value::Value(std::string text)
+    : v_(std::make_shared<StringObject>(StringObject{std::move(text)})) {}
 
 Value::Kind Value::kind() const {
     const std::size_t i = v_.index();
@@ -92,9 +111,15 @@ PrimitiveType Value::primitiveType() const {
     return i < kStringIndex ? kPrimitiveByIndex[i] : PrimitiveType::Null;
 }
 
-const std::string& Value::asString() const { return as<StringPtr>()->text; }
-const ClassPtr& Value::asClass() const { return as<ClassPtr>(); }
-const ArrayPtr& Value::asArray() const { return as<ArrayPtr>(); }
+const std::string& Value::asString() const {
+    return as<StringPtr>()->text;
+}
+const ClassPtr& Value::asClass() const {
+    return as<ClassPtr>();
+}
+const ArrayPtr& Value::asArray() const {
+    return as<ArrayPtr>();
+}
 
 const void* Value::node() const {
     if (auto p = getIf<StringPtr>()) return p->get();
@@ -144,7 +169,9 @@ struct Teardown {
 ClassObject::ClassObject(std::shared_ptr<ClassInfo> info)
     : info_(std::move(info)), values_(info_->memberNames.size()) {}
 
-ClassObject::~ClassObject() { Teardown::release(values_); }
+ClassObject::~ClassObject() {
+    Teardown::release(values_);
+}
 
 ClassPtr ClassObject::makeLike(const ClassObject& other) {
     auto object = std::make_shared<ClassObject>(other.info_);
@@ -192,7 +219,9 @@ ClassObject& ClassObject::add(std::string member, Value value, TypeInfo type) {
     return *this;
 }
 
-ArrayObject::~ArrayObject() { Teardown::release(items); }
+ArrayObject::~ArrayObject() {
+    Teardown::release(items);
+}
 
 ArrayPtr ArrayObject::make(TypeInfo itemType, std::vector<Value> items) {
     auto array = std::make_shared<ArrayObject>();
@@ -206,14 +235,21 @@ ArrayPtr ArrayObject::make(TypeInfo itemType, std::vector<Value> items) {
 
 std::string netTypeName(const TypeInfo& type) {
     switch (type.binary) {
-    case BinaryType::Primitive: return "System." + primitiveName(type.primitive);
-    case BinaryType::String: return "System.String";
-    case BinaryType::Object: return "System.Object";
+    case BinaryType::Primitive:
+        return "System." + primitiveName(type.primitive);
+    case BinaryType::String:
+        return "System.String";
+    case BinaryType::Object:
+        return "System.Object";
     case BinaryType::SystemClass:
-    case BinaryType::Class: return type.className;
-    case BinaryType::ObjectArray: return "System.Object[]";
-    case BinaryType::StringArray: return "System.String[]";
-    case BinaryType::PrimitiveArray: return "System." + primitiveName(type.primitive) + "[]";
+    case BinaryType::Class:
+        return type.className;
+    case BinaryType::ObjectArray:
+        return "System.Object[]";
+    case BinaryType::StringArray:
+        return "System.String[]";
+    case BinaryType::PrimitiveArray:
+        return "System." + primitiveName(type.primitive) + "[]";
     }
     return type.className;
 }
@@ -223,31 +259,41 @@ TypeInfo arrayTypeOf(const ArrayObject& array) {
     const TypeInfo& item = array.itemType;
     if (array.shape == ArrayShape::Single) {
         switch (item.binary) {
-        case BinaryType::Primitive: return TypeInfo::primitiveArray(item.primitive);
-        case BinaryType::String: return TypeInfo::stringArray();
-        case BinaryType::Object: return TypeInfo::objectArray();
-        default: break;
+        case BinaryType::Primitive:
+            return TypeInfo::primitiveArray(item.primitive);
+        case BinaryType::String:
+            return TypeInfo::stringArray();
+        case BinaryType::Object:
+            return TypeInfo::objectArray();
+        default:
+            break;
         }
     }
     std::string suffix = "[";
     if (array.shape == ArrayShape::Rectangular || array.shape == ArrayShape::RectangularOffset)
         suffix.append(array.lengths.empty() ? 0 : array.lengths.size() - 1, ',');
     suffix += ']';
-    if (item.binary == BinaryType::Class) return TypeInfo::ofClass(item.className + suffix, item.library);
+    if (item.binary == BinaryType::Class)
+        return TypeInfo::ofClass(item.className + suffix, item.library);
     return TypeInfo::systemClass(netTypeName(item) + suffix);
 }
 } // namespace
 
 TypeInfo typeOf(const Value& value) {
     switch (value.kind()) {
-    case Value::Kind::Null: return TypeInfo::object();
-    case Value::Kind::Primitive: return TypeInfo::ofPrimitive(value.primitiveType());
-    case Value::Kind::String: return TypeInfo::string();
+    case Value::Kind::Null:
+        return TypeInfo::object();
+    case Value::Kind::Primitive:
+        return TypeInfo::ofPrimitive(value.primitiveType());
+    case Value::Kind::String:
+        return TypeInfo::string();
     case Value::Kind::Class: {
         const ClassObject& c = *value.asClass();
-        return c.isSystem() ? TypeInfo::systemClass(c.name()) : TypeInfo::ofClass(c.name(), c.library());
+        return c.isSystem() ? TypeInfo::systemClass(c.name())
+                            : TypeInfo::ofClass(c.name(), c.library());
     }
-    case Value::Kind::Array: return arrayTypeOf(*value.asArray());
+    case Value::Kind::Array:
+        return arrayTypeOf(*value.asArray());
     }
     return TypeInfo::object();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -141,10 +142,10 @@ using ArrayPtr = std::shared_ptr<ArrayObject>;
 // One slot of the graph: null, a primitive, or a reference to a node.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, bool, std::uint8_t, std::int8_t, char16_t,
-                                 std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
-                                 std::int64_t, std::uint64_t, float, double, Decimal, DateTime,
-                                 TimeSpan, StringPtr, ClassPtr, ArrayPtr>;
+    using Storage =
+        std::variant<std::monostate, bool, std::uint8_t, std::int8_t, char16_t, std::int16_t,
+                     std::uint16_t, std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float,
+                     double, Decimal, DateTime, TimeSpan, StringPtr, ClassPtr, ArrayPtr>;
 
     enum class Kind { Null, Primitive, String, Class, Array };
 
@@ -153,7 +154,8 @@ public:
             std::size_t found = std::variant_npos;
             ((std::is_same_v<T, std::variant_alternative_t<I, Storage>> ? (found = I, 0) : 0), ...);
             return found;
-        }(std::make_index_sequence<std::variant_size_v<Storage>>{});
+        }
+        (std::make_index_sequence<std::variant_size_v<Storage>>{});
     }
     template <class T> static constexpr bool holds = indexOf<T>() != std::variant_npos;
 
@@ -162,8 +164,7 @@ public:
     // Exact types only: a char or long long must be spelled as the type it is meant to be.
     // A null node pointer becomes a null value.
     template <class T>
-        requires holds<T>
-    Value(T v) {
+    requires holds<T> Value(T v) {
         if constexpr (std::is_same_v<T, StringPtr> || std::is_same_v<T, ClassPtr> ||
                       std::is_same_v<T, ArrayPtr>) {
             if (!v) return;

@@ -37,20 +37,27 @@ bool isValidUtf8(std::string_view text) {
 std::size_t minWireSize(PrimitiveType type) {
     switch (type) {
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::UInt16:
+        return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Single:
+        return 4;
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    case PrimitiveType::Decimal: return 2; // a length byte and one digit
-    default: return 1;
+    case PrimitiveType::DateTime:
+        return 8;
+    case PrimitiveType::Decimal:
+        return 2; // a length byte and one digit
+    default:
+        return 1;
     }
 }
 
-bool isEncodableChar(char16_t c) { return c < 0xD800 || c > 0xDFFF; }
+bool isEncodableChar(char16_t c) {
+    return c < 0xD800 || c > 0xDFFF;
+}
 
 } // namespace eng::nrbf::wire

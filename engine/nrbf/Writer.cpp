@@ -26,8 +26,7 @@ public:
 
     std::vector<std::uint8_t> run(const Value& root) {
         const Value::Kind kind = root.kind();
-        if (kind != Value::Kind::String && kind != Value::Kind::Class &&
-            kind != Value::Kind::Array)
+        if (kind != Value::Kind::String && kind != Value::Kind::Class && kind != Value::Kind::Array)
             fail("the root must be a string, class or array, not " + root.describe());
         const std::int32_t rootId = lookup(root).first;
         queue_.push_back(root);
@@ -71,7 +70,8 @@ private:
         } else {
             bits = static_cast<std::uint64_t>(value);
         }
-        for (std::size_t i = 0; i < sizeof(T); ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
     }
 
     void i32(std::int32_t v) { le(v); }
@@ -112,7 +112,8 @@ private:
                 } else if constexpr (std::is_arithmetic_v<T>) {
                     le(x);
                 } else if constexpr (std::is_same_v<T, Decimal>) {
-                    if (!isValidDecimalText(x.text)) fail("Decimal \"" + x.text + "\" is not a number");
+                    if (!isValidDecimalText(x.text))
+                        fail("Decimal \"" + x.text + "\" is not a number");
                     string(x.text, "Decimal");
                 } else if constexpr (std::is_same_v<T, DateTime>) {
                     le(x.raw);
@@ -195,27 +196,35 @@ private:
                 fail(where + " has primitive type " + primitiveName(t.primitive));
             break;
         case BinaryType::Class:
-            if (t.library.empty()) fail(where + " names class " + t.className + " without a library");
+            if (t.library.empty())
+                fail(where + " names class " + t.className + " without a library");
             break;
         case BinaryType::String:
         case BinaryType::Object:
         case BinaryType::SystemClass:
         case BinaryType::ObjectArray:
-        case BinaryType::StringArray: break;
-        default: fail(where + " has binary type " + std::to_string(static_cast<unsigned>(t.binary)));
+        case BinaryType::StringArray:
+            break;
+        default:
+            fail(where + " has binary type " + std::to_string(static_cast<unsigned>(t.binary)));
         }
     }
 
     void typeInfo(const TypeInfo& t) {
         switch (t.binary) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: byte(static_cast<std::uint8_t>(t.primitive)); break;
-        case BinaryType::SystemClass: string(t.className, "class name"); break;
+        case BinaryType::PrimitiveArray:
+            byte(static_cast<std::uint8_t>(t.primitive));
+            break;
+        case BinaryType::SystemClass:
+            string(t.className, "class name");
+            break;
         case BinaryType::Class:
             string(t.className, "class name");
             i32(libraries_.at(t.library));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -252,16 +261,20 @@ private:
                     if (t.binary == BinaryType::Class) library(t.library);
 
             if (info.typed)
-                byte(system ? wire::SystemClassWithMembersAndTypes : wire::ClassWithMembersAndTypes);
+                byte(system ? wire::SystemClassWithMembersAndTypes
+                            : wire::ClassWithMembersAndTypes);
             else
                 byte(system ? wire::SystemClassWithMembers : wire::ClassWithMembers);
             i32(id);
             string(info.name, "class name");
             i32(static_cast<std::int32_t>(info.memberNames.size()));
-            for (const std::string& name : info.memberNames) string(name, "member name");
+            for (const std::string& name : info.memberNames)
+                string(name, "member name");
             if (info.typed) {
-                for (const TypeInfo& t : info.memberTypes) byte(static_cast<std::uint8_t>(t.binary));
-                for (const TypeInfo& t : info.memberTypes) typeInfo(t);
+                for (const TypeInfo& t : info.memberTypes)
+                    byte(static_cast<std::uint8_t>(t.binary));
+                for (const TypeInfo& t : info.memberTypes)
+                    typeInfo(t);
             }
             if (!system) i32(libraryId);
             metadataByInfo_.emplace(&info, id);
@@ -286,7 +299,9 @@ private:
     // A non-primitive member or item.
     void value(const Value& v, const TypeInfo& declared, Context context, std::size_t depth) {
         switch (v.kind()) {
-        case Value::Kind::Null: byte(wire::ObjectNull); return;
+        case Value::Kind::Null:
+            byte(wire::ObjectNull);
+            return;
         case Value::Kind::Primitive:
             if (context == Context::StringItem) fail("a string array holds " + v.describe());
             byte(wire::MemberPrimitiveTyped);
@@ -312,7 +327,8 @@ private:
             }
             break;
         }
-        case Value::Kind::Array: break;
+        case Value::Kind::Array:
+            break;
         }
         auto [id, isNew] = lookup(v);
         if (isNew) queue_.push_back(v);
@@ -328,7 +344,8 @@ private:
                 continue;
             }
             std::size_t end = i + 1;
-            while (end < items.size() && items[end].isNull()) ++end;
+            while (end < items.size() && items[end].isNull())
+                ++end;
             const std::size_t run = end - i;
             if (run == 1) {
                 byte(wire::ObjectNull);
@@ -349,7 +366,8 @@ private:
             fail("an array has rank " + std::to_string(rank));
         if (!isRectangular(array.shape) && rank != 1)
             fail("a single or jagged array has rank " + std::to_string(rank));
-        if (static_cast<unsigned>(array.shape) > static_cast<unsigned>(ArrayShape::RectangularOffset))
+        if (static_cast<unsigned>(array.shape) >
+            static_cast<unsigned>(ArrayShape::RectangularOffset))
             fail("an array has an unknown shape");
         // Saturating product: anything past the item count is a mismatch however large.
         const std::uint64_t cap = array.items.size() + 1;
@@ -357,8 +375,12 @@ private:
         bool empty = false;
         for (std::int32_t n : array.lengths) {
             if (n < 0) fail("an array has a negative length");
-            if (n == 0) empty = true;
-            else total = total > cap / static_cast<std::uint64_t>(n) ? cap : total * static_cast<std::uint64_t>(n);
+            if (n == 0)
+                empty = true;
+            else
+                total = total > cap / static_cast<std::uint64_t>(n)
+                            ? cap
+                            : total * static_cast<std::uint64_t>(n);
         }
         if (empty) total = 0;
         if (total != array.items.size())
@@ -382,7 +404,8 @@ private:
             i32(id);
             i32(length);
             byte(static_cast<std::uint8_t>(item.primitive));
-            for (const Value& v : array.items) primitive(v);
+            for (const Value& v : array.items)
+                primitive(v);
             return;
         }
         if (array.shape == ArrayShape::Single && item.binary == BinaryType::String) {
@@ -405,12 +428,15 @@ private:
         i32(id);
         byte(static_cast<std::uint8_t>(array.shape));
         i32(static_cast<std::int32_t>(rank));
-        for (std::int32_t n : array.lengths) i32(n);
-        for (std::int32_t b : array.lowerBounds) i32(b);
+        for (std::int32_t n : array.lengths)
+            i32(n);
+        for (std::int32_t b : array.lowerBounds)
+            i32(b);
         byte(static_cast<std::uint8_t>(item.binary));
         typeInfo(item);
         if (primitiveItems) {
-            for (const Value& v : array.items) primitive(v);
+            for (const Value& v : array.items)
+                primitive(v);
         } else {
             items(array.items, item, Context::ArrayItem);
         }

@@ -77,7 +77,11 @@ void PlayerPrefs::DeleteAll() { values() = nlohmann::json::object(); }
 
 bool PlayerPrefs::Save() {
     std::string error;
-    if (!writeFileAtomically(storeFile(), values().dump(1), error, {.keepBackup = true})) {
+    // Bytes that are not UTF-8 would make dump() throw and lose the whole
+    // save; they are written as replacement characters instead.
+    const std::string text =
+        values().dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!writeFileAtomically(storeFile(), text, error, {.keepBackup = true})) {
         log::error("preferences not saved: " + error);
         return false;
     }

@@ -22,6 +22,16 @@ std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) {
 
 bool ComponentRegistry::has(std::string_view name) { return table().find(name) != table().end(); }
 
+std::unordered_map<std::type_index, std::string>& ComponentRegistry::nameByType() {
+    static std::unordered_map<std::type_index, std::string> m;
+    return m;
+}
+
+std::string ComponentRegistry::nameOf(const Component& c) {
+    auto it = nameByType().find(typeid(c));
+    return it == nameByType().end() ? std::string() : it->second;
+}
+
 std::vector<std::string> ComponentRegistry::names() {
     std::vector<std::string> out;
     for (auto& [k, v] : table()) out.push_back(k);

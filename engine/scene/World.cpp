@@ -14,6 +14,8 @@ World* g_current = nullptr;
 World::World()
     : m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")),
       m_active(std::make_unique<Scene>("")), m_previous(g_current) {
+    static std::uint64_t nextId = 1;
+    m_id = nextId++;
     g_current = this;
 }
 

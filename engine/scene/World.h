@@ -8,6 +8,7 @@
 // components, and destruction waits for the end of the frame, so components
 // may add and destroy objects freely while the tree is walked.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ public:
     World& operator=(const World&) = delete;
 
     static World* current();
+    // Different for every World made in the process, never reused.
+    std::uint64_t id() const { return m_id; }
 
     Scene& activeScene() { return *m_active; }
     Scene& persistentScene() { return *m_persistent; }
@@ -113,6 +116,7 @@ private:
     std::vector<FrameHook> m_frameHooks;
     RoutineRunner m_routines;
     World* m_previous = nullptr;
+    std::uint64_t m_id = 0;
 };
 
 } // namespace eng

@@ -31,14 +31,24 @@ TEST(NrbfCollections, DictionaryHashSizeFollowsDotNetGrowth) {
         std::int32_t hashSize;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0},       {1, 0, 3},       {3, 0, 3},        {4, 0, 7},
-        {8, 0, 17},      {18, 0, 37},     {38, 0, 89},      {90, 0, 197},
+        {0, 0, 0},
+        {1, 0, 3},
+        {3, 0, 3},
+        {4, 0, 7},
+        {8, 0, 17},
+        {18, 0, 37},
+        {38, 0, 89},
+        {90, 0, 197},
         {3000000, 0, 5999471},  // the last size in the table
         {6000000, 0, 11998949}, // past the table: searched for
-        {0, 1, 3},       {0, 10, 11},     {11, 10, 11},     {12, 10, 23},
+        {0, 1, 3},
+        {0, 10, 11},
+        {11, 10, 11},
+        {12, 10, 23},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dictionaryHashSize(c.count, c.capacity), c.hashSize) << c.count << "/" << c.capacity;
+        EXPECT_EQ(dictionaryHashSize(c.count, c.capacity), c.hashSize)
+            << c.count << "/" << c.capacity;
     EXPECT_THROW(dictionaryHashSize(1, -1), Error);
 }
 
@@ -47,21 +57,57 @@ TEST(NrbfCollections, IntStringDictionaryLayout) {
                              "],[System.String, " + kM + "]]";
     const std::string comparer =
         "System.Collections.Generic.GenericEqualityComparer`1[[System.Int32, " + kM + "]]";
-    const Bytes expected =
-        Builder()
-            .header(1)
-            .u8(4).i32(1)
-            .str("System.Collections.Generic.Dictionary`2[[System.Int32, " + kM + "],[System.String, " + kM + "]]")
-            .i32(4).str("Version").str("Comparer").str("HashSize").str("KeyValuePairs")
-            .raw({0, 3, 0, 3}).u8(8).str(comparer).u8(8).str(pair + "[]")
-            .i32(2).u8(9).i32(2).i32(3).u8(9).i32(3)
-            .u8(4).i32(2).str(comparer).i32(0)
-            .u8(7).i32(3).u8(0).i32(1).i32(2).u8(3).str(pair)
-            .u8(4).i32(-4).str(pair).i32(2).str("key").str("value").raw({0, 1}).u8(8)
-            .i32(1).string(5, "one")
-            .u8(1).i32(-6).i32(-4)
-            .i32(2).string(7, "two")
-            .end();
+    // clang-format off: one record a line
+    const Bytes expected = Builder()
+                               .header(1)
+                               .u8(4)
+                               .i32(1)
+                               .str("System.Collections.Generic.Dictionary`2[[System.Int32, " + kM +
+                                    "],[System.String, " + kM + "]]")
+                               .i32(4)
+                               .str("Version")
+                               .str("Comparer")
+                               .str("HashSize")
+                               .str("KeyValuePairs")
+                               .raw({0, 3, 0, 3})
+                               .u8(8)
+                               .str(comparer)
+                               .u8(8)
+                               .str(pair + "[]")
+                               .i32(2)
+                               .u8(9)
+                               .i32(2)
+                               .i32(3)
+                               .u8(9)
+                               .i32(3)
+                               .u8(4)
+                               .i32(2)
+                               .str(comparer)
+                               .i32(0)
+                               .u8(7)
+                               .i32(3)
+                               .u8(0)
+                               .i32(1)
+                               .i32(2)
+                               .u8(3)
+                               .str(pair)
+                               .u8(4)
+                               .i32(-4)
+                               .str(pair)
+                               .i32(2)
+                               .str("key")
+                               .str("value")
+                               .raw({0, 1})
+                               .u8(8)
+                               .i32(1)
+                               .string(5, "one")
+                               .u8(1)
+                               .i32(-6)
+                               .i32(-4)
+                               .i32(2)
+                               .string(7, "two")
+                               .end();
+    // clang-format on
     EXPECT_EQ(write(makeIntDictionary(TypeInfo::string(), {{1, "one"}, {2, "two"}})), expected);
 }
 
@@ -70,7 +116,8 @@ TEST(NrbfCollections, IntDictionaryReadsBack) {
     tub->add("litres", 12);
     const TypeInfo tubType = TypeInfo::ofClass("Scoopworks.Save.Tub", std::string(kSaveLibrary));
     std::vector<std::pair<std::int32_t, Value>> entries;
-    for (std::int32_t k = 0; k < 20; ++k) entries.emplace_back(100 - k, k % 3 ? Value(tub) : Value());
+    for (std::int32_t k = 0; k < 20; ++k)
+        entries.emplace_back(100 - k, k % 3 ? Value(tub) : Value());
 
     Graph g = read(write(makeIntDictionary(tubType, entries)));
     const IntDictionaryContents d = readIntDictionary(g.root);
@@ -102,9 +149,14 @@ TEST(NrbfCollections, EmptyDictionariesMatchDotNet) {
 }
 
 TEST(NrbfCollections, DictionaryMisuseIsAnError) {
-    EXPECT_NE(errorOf([] { makeIntDictionary(TypeInfo::string(), {{1, "a"}, {1, "b"}}); }).find("twice"),
+    EXPECT_NE(errorOf([] {
+                  makeIntDictionary(TypeInfo::string(), {{1, "a"}, {1, "b"}});
+              }).find("twice"),
               std::string::npos);
-    EXPECT_NE(errorOf([] { makeIntDictionary(kInt, {{1, "a"}}); }).find("given string"), std::string::npos);
+    EXPECT_NE(errorOf([] {
+                  makeIntDictionary(kInt, {{1, "a"}});
+              }).find("given string"),
+              std::string::npos);
 
     auto withDuplicate = makeIntDictionary(kInt, {{1, 10}, {2, 20}});
     withDuplicate->get("KeyValuePairs").asArray()->items[1].asClass()->value(0) = 1;
@@ -126,12 +178,13 @@ TEST(NrbfCollections, DictionaryMisuseIsAnError) {
         {"more entries than buckets", overfull, "HashSize 1"},
     };
     for (const Case& c : cases)
-        EXPECT_NE(errorOf([&] { readIntDictionary(c.value); }).find(c.message), std::string::npos) << c.name;
+        EXPECT_NE(errorOf([&] { readIntDictionary(c.value); }).find(c.message), std::string::npos)
+            << c.name;
 }
 
 TEST(NrbfCollections, ListCapacityAndVersionFollowDotNetGrowth) {
-    const std::vector<std::pair<std::size_t, std::size_t>> cases = {
-        {0, 0}, {1, 4}, {4, 4}, {5, 8}, {9, 16}, {33, 64}};
+    const std::vector<std::pair<std::size_t, std::size_t>> cases = {{0, 0}, {1, 4},  {4, 4},
+                                                                    {5, 8}, {9, 16}, {33, 64}};
     for (auto [count, capacity] : cases) {
         const ClassPtr list = makeList(kInt, std::vector<Value>(count, Value(7)));
         const ArrayObject& items = *list->get("_items").asArray();
@@ -139,7 +192,8 @@ TEST(NrbfCollections, ListCapacityAndVersionFollowDotNetGrowth) {
         EXPECT_EQ(list->get("_size").as<std::int32_t>(), static_cast<std::int32_t>(count));
         EXPECT_EQ(list->get("_version").as<std::int32_t>(), static_cast<std::int32_t>(count));
         // Spare slots of an int list are zeros, as a primitive array cannot hold null.
-        for (std::size_t i = count; i < capacity; ++i) EXPECT_EQ(items.items[i], Value(0));
+        for (std::size_t i = count; i < capacity; ++i)
+            EXPECT_EQ(items.items[i], Value(0));
     }
     EXPECT_EQ(makeList(TypeInfo::string(), {"a"})->get("_items").asArray()->items[3], Value());
     EXPECT_EQ(listTypeName(kInt), "System.Collections.Generic.List`1[[System.Int32, " + kM + "]]");
@@ -164,11 +218,16 @@ TEST(NrbfCollections, ListsReadBackOnlyTheirItems) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"capacity below size", [] { makeList(kInt, {1, 2}, 1, 0); }, "below its 2 items"},
+        {"capacity below size",
+         [] {
+             makeList(kInt, {1, 2}, 1, 0);
+         },
+         "below its 2 items"},
         {"mistyped item", [] { makeList(kInt, {"x"}); }, "given string"},
         {"not a list", [] { readList(makeIntDictionary(kInt, {})); }, "expected a List"},
         {"size past the slots", [&] { readList(oversized); }, "_size 5"},
         {"items not an array", [&] { readList(noArray); }, "not an array"},
     };
-    for (const Case& c : cases) EXPECT_NE(errorOf(c.run).find(c.message), std::string::npos) << c.name;
+    for (const Case& c : cases)
+        EXPECT_NE(errorOf(c.run).find(c.message), std::string::npos) << c.name;
 }

@@ -1,16 +1,15 @@
 #pragma once
 // Shared by the stream suites: sample loading and a byte builder for hand-made streams.
 
-#include <gtest/gtest.h>
+#include "engine/nrbf/Nrbf.h"
 
 #include <cstdint>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/nrbf/Nrbf.h"
 
 #ifndef SW_TEST_DATA_DIR
 #define SW_TEST_DATA_DIR "tests/data"
@@ -28,9 +27,9 @@ inline Bytes loadSample(const std::string& name) {
 }
 
 inline const std::vector<std::string>& sampleNames() {
-    static const std::vector<std::string> names = {
-        "empty_string.dat", "string_array.dat", "primitives.dat",
-        "primitive_arrays.dat", "binary_arrays.dat", "game_data.dat"};
+    static const std::vector<std::string> names = {"empty_string.dat",  "string_array.dat",
+                                                   "primitives.dat",    "primitive_arrays.dat",
+                                                   "binary_arrays.dat", "game_data.dat"};
     return names;
 }
 
@@ -42,7 +41,8 @@ public:
         return *this;
     }
     Builder& i32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     // A length-prefixed string with the shortest length form.
@@ -72,7 +72,9 @@ private:
     Bytes bytes_;
 };
 
-inline eng::nrbf::Graph readBytes(const Bytes& bytes) { return eng::nrbf::read(bytes); }
+inline eng::nrbf::Graph readBytes(const Bytes& bytes) {
+    return eng::nrbf::read(bytes);
+}
 
 // The error message of reading bytes, or "" when they read.
 inline std::string readError(const Bytes& bytes, const eng::nrbf::ReadOptions& options = {}) {

@@ -51,7 +51,8 @@ Save buildSave() {
     grid->lengths = {2, 3};
     grid->lowerBounds = {1, 0};
     grid->itemType = TypeInfo::ofPrimitive(PrimitiveType::Int16);
-    for (std::int16_t i = 0; i < 6; ++i) grid->items.push_back(static_cast<std::int16_t>(i * 11));
+    for (std::int16_t i = 0; i < 6; ++i)
+        grid->items.push_back(static_cast<std::int16_t>(i * 11));
 
     auto root = ClassObject::make("Scoopworks.Save.Factory", kLib);
     root->add("name", "Crème glacée 🍦")
@@ -130,7 +131,8 @@ TEST(NrbfRoundTrip, SaveGraphReadsBackWithValuesAndSharing) {
     ASSERT_EQ(machines.entries.size(), 4u);
     EXPECT_EQ(machines.hashSize, 7);
     const std::vector<std::int32_t> keys = {3, 1, 7, 2};
-    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(machines.entries[i].first, keys[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(machines.entries[i].first, keys[i]);
     EXPECT_EQ(machines.entries[2].second.asClass()->get("speed").as<std::int32_t>(), 9);
     EXPECT_EQ(machines.entries[0].second.asClass()->get("operator").node(), manager.node());
     EXPECT_TRUE(machines.entries[1].second.asClass()->get("operator").isNull());
@@ -178,20 +180,42 @@ TEST(NrbfRoundTrip, LayoutOfNestedAndRepeatedClasses) {
     auto root = ClassObject::make("S.Root", "L");
     root->add("a", a).add("b", b).add("s", "x");
 
+    // clang-format off: one record a line
     const Bytes expected = Builder()
                                .header(1)
                                .library(2, "L")
-                               .u8(5).i32(1).str("S.Root").i32(3).str("a").str("b").str("s")
-                               .raw({4, 4, 1}).str("S.Worker").i32(2).str("S.Worker").i32(2)
+                               .u8(5)
+                               .i32(1)
+                               .str("S.Root")
+                               .i32(3)
+                               .str("a")
+                               .str("b")
+                               .str("s")
+                               .raw({4, 4, 1})
+                               .str("S.Worker")
                                .i32(2)
-                               .u8(9).i32(3)
-                               .u8(9).i32(4)
+                               .str("S.Worker")
+                               .i32(2)
+                               .i32(2)
+                               .u8(9)
+                               .i32(3)
+                               .u8(9)
+                               .i32(4)
                                .string(5, "x")
-                               .u8(5).i32(3).str("S.Worker").i32(1).str("n").raw({0, 8}).i32(2)
+                               .u8(5)
+                               .i32(3)
+                               .str("S.Worker")
+                               .i32(1)
+                               .str("n")
+                               .raw({0, 8})
+                               .i32(2)
                                .i32(7)
-                               .u8(1).i32(4).i32(3)
+                               .u8(1)
+                               .i32(4)
+                               .i32(3)
                                .i32(8)
                                .end();
+    // clang-format on
     EXPECT_EQ(write(root), expected);
 }
 
@@ -235,16 +259,32 @@ TEST(NrbfRoundTrip, StructsAreInlineOnlyWhereDeclared) {
 }
 
 TEST(NrbfRoundTrip, RecordsWithoutMemberTypesKeepTheirForm) {
+    // clang-format off: one record a line
     const Bytes stream = Builder()
                              .header(1)
                              .library(2, "L")
-                             .u8(3).i32(1).str("C").i32(3).str("a").str("b").str("c").i32(2)
-                             .u8(8).u8(8).i32(5)
+                             .u8(3)
+                             .i32(1)
+                             .str("C")
+                             .i32(3)
+                             .str("a")
+                             .str("b")
+                             .str("c")
+                             .i32(2)
+                             .u8(8)
+                             .u8(8)
+                             .i32(5)
                              .string(3, "hi")
-                             .u8(9).i32(4)
-                             .u8(2).i32(4).str("System.Thing").i32(1).str("v")
+                             .u8(9)
+                             .i32(4)
+                             .u8(2)
+                             .i32(4)
+                             .str("System.Thing")
+                             .i32(1)
+                             .str("v")
                              .u8(10)
                              .end();
+    // clang-format on
     Graph g = read(stream);
     const ClassObject& c = *g.root.asClass();
     EXPECT_FALSE(c.info().typed);
@@ -348,7 +388,8 @@ TEST(NrbfRoundTrip, WriterRejectsGraphsItCannotEncode) {
          "surrogate"},
         {"decimal text", withMember(Decimal{"1e5"}, TypeInfo::ofPrimitive(PrimitiveType::Decimal)),
          "not a number"},
-        {"class without library", withMember(Value(), TypeInfo::ofClass("S.X", "")), "without a library"},
+        {"class without library", withMember(Value(), TypeInfo::ofClass("S.X", "")),
+         "without a library"},
         {"primitive in string array", stringArray({1}), "string array holds Int32"},
         {"struct inside itself", selfNested, "nested more than"},
     };

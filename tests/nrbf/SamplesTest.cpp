@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kProgram = "Program, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-Graph readSample(const std::string& name) { return read(loadSample(name)); }
+Graph readSample(const std::string& name) {
+    return read(loadSample(name));
+}
 
 std::vector<std::int64_t> asIntegers(const ArrayObject& array) {
     std::vector<std::int64_t> out;
@@ -48,9 +50,9 @@ TEST(NrbfSamples, StringArrayWithNullRunsAndRepeats) {
     const ArrayObject& array = *g.root.asArray();
     EXPECT_EQ(array.itemType, TypeInfo::string());
     ASSERT_EQ(array.items.size(), 9u);
-    const std::vector<const char*> expected = {"Hello World", "This is a test string", nullptr, "",
-                                               nullptr,       nullptr,                 nullptr,
-                                               "Hello World", ""};
+    const std::vector<const char*> expected = {
+        "Hello World", "This is a test string", nullptr, "", nullptr, nullptr,
+        nullptr,       "Hello World",           ""};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (expected[i])
             EXPECT_EQ(array.items[i].asString(), expected[i]) << i;
@@ -90,7 +92,8 @@ TEST(NrbfSamples, PrimitiveArraysOfFiveEntries) {
     Graph g = readSample("primitive_arrays.dat");
     const ClassObject& root = *g.root.asClass();
     EXPECT_EQ(root.name(), "TestData.PrimitiveArrays");
-    for (const char* name : {"bytes", "sbytes", "shorts", "ushorts", "ints", "uints", "longs", "ulongs"}) {
+    for (const char* name :
+         {"bytes", "sbytes", "shorts", "ushorts", "ints", "uints", "longs", "ulongs"}) {
         const ArrayObject& a = *root.get(name).asArray();
         EXPECT_EQ(asIntegers(a), (std::vector<std::int64_t>{0, 1, 2, 3, 4})) << name;
     }
@@ -110,7 +113,8 @@ TEST(NrbfSamples, PrimitiveArraysOfFiveEntries) {
     EXPECT_EQ(root.memberType(11), TypeInfo::systemClass("System.Decimal[]"));
     for (const char* name : {"decimals", "datetimes", "timespans"})
         EXPECT_EQ(root.get(name).asArray()->items.size(), 5u) << name;
-    EXPECT_EQ(root.get("datetimes").asArray()->itemType, TypeInfo::ofPrimitive(PrimitiveType::DateTime));
+    EXPECT_EQ(root.get("datetimes").asArray()->itemType,
+              TypeInfo::ofPrimitive(PrimitiveType::DateTime));
 }
 
 TEST(NrbfSamples, RectangularJaggedAndOffsetArrays) {
@@ -121,7 +125,8 @@ TEST(NrbfSamples, RectangularJaggedAndOffsetArrays) {
         EXPECT_EQ(a.lengths, (std::vector<std::int32_t>{5, 5})) << name;
         ASSERT_EQ(a.items.size(), 25u);
         for (int i = 0; i < 5; ++i)
-            for (int j = 0; j < 5; ++j) EXPECT_EQ(a.items[i * 5 + j].as<std::int32_t>(), 10 * i + j);
+            for (int j = 0; j < 5; ++j)
+                EXPECT_EQ(a.items[i * 5 + j].as<std::int32_t>(), 10 * i + j);
     }
     EXPECT_EQ(root.get("rect").asArray()->shape, ArrayShape::Rectangular);
     const ArrayObject& offset = *root.get("rectOffset").asArray();
@@ -134,7 +139,8 @@ TEST(NrbfSamples, RectangularJaggedAndOffsetArrays) {
     ASSERT_EQ(jagged.items.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         std::vector<std::int64_t> row(static_cast<std::size_t>(i + 2));
-        for (int k = 0; k < i + 2; ++k) row[k] = k;
+        for (int k = 0; k < i + 2; ++k)
+            row[k] = k;
         EXPECT_EQ(asIntegers(*jagged.items[i].asArray()), row) << "row " << i;
     }
 

@@ -1,0 +1,34 @@
+#pragma once
+// Templates by resource path ("Prefabs/UI/setUI"): JSON object trees in the
+// same node format as scenes (see SceneFile.h), parsed once and cached.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class GameObject;
+class Scene;
+
+class Prefabs {
+public:
+    // The parsed template, or nullptr (logged) when the resource is missing
+    // or not an object tree.
+    static std::shared_ptr<const nlohmann::json> load(std::string_view resourcePath);
+
+    // A new copy of the template under parent, or as a root of the World's
+    // active scene when parent is null. Components wake at once, as objects
+    // made during play do. nullptr (logged) when it cannot be built.
+    static GameObject* Instantiate(std::string_view resourcePath, GameObject* parent = nullptr);
+    static GameObject* InstantiateNode(const nlohmann::json& node, GameObject* parent = nullptr);
+
+    // Writes an object tree back as a template (components are written by
+    // type name only; their fields are their own business).
+    static nlohmann::json toJson(const GameObject& object);
+
+    static void clearCache();
+};
+
+} // namespace eng

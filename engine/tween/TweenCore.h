@@ -1,0 +1,111 @@
+#pragma once
+// Inside the tween module: the shared state behind Tween and Sequence
+// handles. Game code uses Tween.h.
+//
+// A tween's time is one number, elapsed, from 0 to duration x loops (delay
+// not included). advance() moves it forward with callbacks; seek() puts it at
+// any time without them (sequences use it to run children backwards and to
+// rewind them).
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/tween/Tween.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace eng::tween_detail {
+
+class Core {
+public:
+    Core() = default;
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+    virtual ~Core() = default;
+
+    // Settings.
+    TweenId id;
+    float delay = 0.0f;
+    float duration = 0.0f;
+    float timeScale = 1.0f;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool autoKill = true;
+    const GameObject* target = nullptr; // compared, never followed
+    std::weak_ptr<void> life;           // expires when target goes
+    bool linked = false;
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    // State.
+    bool killed = false;
+    bool paused = false;
+    bool started = false;
+    bool completed = false;
+    bool nested = false; // owned by a sequence
+    float delayElapsed = 0.0f;
+    float elapsed = 0.0f;
+
+    // True while the linked object (if any) is there and not being destroyed.
+    bool alive() const;
+    bool infinite() const { return loops < 0; }
+    // duration x loops; for tweens that loop for ever, one loop.
+    float totalDuration() const;
+    int loopIndex() const;
+
+    // One frame of the tween's own clock, delay first. For root tweens.
+    void advance(float dt);
+    // Moves forward to elapsed time t (t >= elapsed), with callbacks when
+    // fire; nested tweens never auto-kill.
+    void moveTo(float t, bool fire);
+    // Shows elapsed time t without callbacks.
+    void seek(float t);
+
+    void complete();
+    void kill(bool complete);
+    void restart(bool includeDelay);
+    // Silently ends a tween whose target is gone.
+    void drop() { killed = true; }
+
+protected:
+    // Reads start values; speed-based tweens fix their duration here.
+    virtual void startup() {}
+    // Shows time pos (0..duration) of loop number loop.
+    virtual void render(float pos, int loop) = 0;
+    // A new loop of a restarting or yoyo run begins (sequences reset their
+    // callbacks).
+    virtual void beginLoop(int /*loop*/) {}
+    // Something jumped back in time: the next forward pass must not treat
+    // anything as already passed (sequences).
+    virtual void rewound() {}
+
+    bool m_firing = true; // callbacks of nested items run
+private:
+    void ensureStarted(bool fire);
+    bool call(const std::function<void()>& fn);
+};
+
+// The value behind a tween: float, Vec2, Vec3 or Color.
+class ValueCore : public Core {
+public:
+    Ease ease = Ease::Linear;
+    float overshoot = easing::kBackOvershoot;
+    float period = 0.0f;
+    std::optional<AnimationCurve> curve;
+    bool relative = false;
+    bool speedBased = false;
+    bool shortestRotation = false;
+
+    float easeAt(float t) const;
+    // Sets the start value from outside; false when the type does not match.
+    virtual bool setFrom(const void* value, int typeTag) = 0;
+};
+
+// Tag of each value type for from().
+enum : int { kFloatTag = 1, kVec2Tag, kVec3Tag, kColorTag };
+
+} // namespace eng::tween_detail

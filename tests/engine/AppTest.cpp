@@ -1,0 +1,239 @@
+// The command line, the clocks, the random source and the main loop.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/CommandLine.h"
+#include "engine/app/Random.h"
+#include "engine/app/Time.h"
+#include "engine/app/WallClock.h"
+#include "tests/engine/EngineTestSupport.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(EngineCommandLineTest, GoodArgumentListsSetTheirOptions) {
+    struct Case {
+        Args args;
+        std::function<void(const eng::CommandLine&)> check;
+    };
+    const Case cases[] = {
+        {{}, [](const eng::CommandLine& c) {
+             EXPECT_FALSE(c.headless);
+             EXPECT_FALSE(c.frames);
+             EXPECT_FALSE(c.seed);
+             EXPECT_EQ(c.clockOffsetSeconds, 0.0);
+         }},
+        {{"--headless", "--frames", "600", "--seed", "18446744073709551615"},
+         [](const eng::CommandLine& c) {
+             EXPECT_TRUE(c.headless);
+             EXPECT_EQ(c.frames, 600);
+             EXPECT_EQ(c.seed, 18446744073709551615ull);
+         }},
+        {{"--frames", "0"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.frames, 0); }},
+        {{"--clock-offset", "-86400.5"},
+         [](const eng::CommandLine& c) { EXPECT_EQ(c.clockOffsetSeconds, -86400.5); }},
+        {{"--data-dir", "/tmp/saves", "--script", "taps.json", "--screenshot", "last.png",
+          "--report", "-"},
+         [](const eng::CommandLine& c) {
+             EXPECT_EQ(c.dataDir, "/tmp/saves");
+             EXPECT_EQ(c.scriptFile, "taps.json");
+             EXPECT_EQ(c.screenshotFile, "last.png");
+             EXPECT_EQ(c.reportFile, "-");
+         }},
+        {{"--language", "0"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.language, 0); }},
+        {{"--language", "8"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.language, 8); }},
+        {{"-h"}, [](const eng::CommandLine& c) { EXPECT_TRUE(c.help); }},
+        {{"--seed", "1", "--seed", "2"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.seed, 2u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        eng::CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(eng::CommandLine::parse(c.args, cl, error)) << error;
+        EXPECT_TRUE(error.empty());
+        c.check(cl);
+    }
+}
+
+TEST(EngineCommandLineTest, BadArgumentListsAreRefusedWithOneLine) {
+    struct Case {
+        Args args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"headless"}, "headless"},
+        {{"--frames"}, "--frames"},
+        {{"--headless", "--seed"}, "--seed"},
+        {{"--frames", "-1"}, "-1"},
+        {{"--frames", "1.5"}, "1.5"},
+        {{"--frames", "12x"}, "12x"},
+        {{"--frames", ""}, "--frames"},
+        {{"--frames", "99999999999999999999999"}, "--frames"},
+        {{"--seed", "-3"}, "-3"},
+        {{"--seed", "0x10"}, "0x10"},
+        {{"--clock-offset", "soon"}, "soon"},
+        {{"--clock-offset", "nan"}, "nan"},
+        {{"--clock-offset", "inf"}, "inf"},
+        {{"--clock-offset", "1e999"}, "1e999"},
+        {{"--language", "9"}, "9"},
+        {{"--language", "-1"}, "-1"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--report", ""}, "--report"},
+        {{"--frames", "2\n--headless"}, "--frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        eng::CommandLine cl;
+        std::string error;
+        EXPECT_FALSE(eng::CommandLine::parse(c.args, cl, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(EngineRandomTest, TheSameSeedGivesTheSameSequence) {
+    auto draw = [](std::uint64_t seed) {
+        eng::Random::seed(seed);
+        std::vector<float> out;
+        for (int i = 0; i < 50; ++i) {
+            out.push_back(eng::Random::value());
+            out.push_back(static_cast<float>(eng::Random::Range(0, 1000)));
+            out.push_back(eng::Random::Range(-5.0f, 5.0f));
+        }
+        return out;
+    };
+    const auto first = draw(42);
+    EXPECT_EQ(eng::Random::currentSeed(), 42u);
+    EXPECT_EQ(draw(42), first);
+    EXPECT_NE(draw(43), first);
+}
+
+TEST(EngineRandomTest, RangesStayWithinTheirEnds) {
+    eng::Random::seed(7);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int n = eng::Random::Range(-3, 4);
+        EXPECT_GE(n, -3);
+        EXPECT_LT(n, 4);
+        sawLow = sawLow || n == -3;
+        sawHigh = sawHigh || n == 3;
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(eng::Random::Range(5, 5), 5);
+    EXPECT_EQ(eng::Random::Range(5, 2), 5);
+    EXPECT_EQ(eng::Random::Range(2.5f, 2.5f), 2.5f);
+
+    // Ranges whose ends do not survive float arithmetic exactly.
+    const std::pair<float, float> ranges[] = {
+        {0.1f, 0.3f}, {-165.955994f, 994.369629f}, {-1e-3f, 7e-4f}, {1e6f, 1e6f + 0.125f}};
+    for (auto [lo, hi] : ranges) {
+        for (int i = 0; i < 2000; ++i) {
+            const float v = eng::Random::Range(lo, hi);
+            ASSERT_GE(v, lo);
+            ASSERT_LE(v, hi);
+        }
+    }
+}
+
+TEST(EngineRandomTest, FloatRangesReachBothEndsExactly) {
+    // Seeds whose first draw lands on the last and the first step of the grid
+    // with this standard library.
+    const float lo = -165.955994f, hi = 994.369629f;
+    eng::Random::seed(3138459);
+    EXPECT_EQ(eng::Random::Range(lo, hi), hi);
+    eng::Random::seed(5322908);
+    EXPECT_EQ(eng::Random::Range(lo, hi), lo);
+    eng::Random::seed(3138459);
+    EXPECT_EQ(eng::Random::value(), 1.0f);
+}
+
+TEST(EngineTimeTest, ScaledTimeFollowsTheScaleAndFramesCountOnce) {
+    engtest::FreshClocks clocks;
+    eng::Time::setTimeScale(2.0f);
+    eng::Time::beginFrame(0.5f);
+    EXPECT_FLOAT_EQ(eng::Time::deltaTime(), 1.0f);
+    EXPECT_FLOAT_EQ(eng::Time::unscaledDeltaTime(), 0.5f);
+    eng::Time::endFrame();
+    eng::Time::setTimeScale(-1.0f); // a negative scale would run time backwards
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+    eng::Time::beginFrame(0.5f);
+    eng::Time::endFrame();
+    EXPECT_DOUBLE_EQ(eng::Time::time(), 1.0);
+    EXPECT_DOUBLE_EQ(eng::Time::unscaledTime(), 1.0);
+    EXPECT_EQ(eng::Time::frameCount(), 2);
+}
+
+TEST(EngineWallClockTest, APinnedClockMovesOnlyWhenAdvancedAndTheOffsetShiftsIt) {
+    using namespace std::chrono;
+    const auto moment = eng::WallClock::TimePoint{} + hours(24 * 20000);
+    eng::WallClock::pin(moment);
+    eng::WallClock::setOffsetSeconds(0);
+    EXPECT_EQ(eng::WallClock::now(), moment);
+    eng::WallClock::advance(milliseconds(1500));
+    EXPECT_EQ(eng::WallClock::now(), moment + milliseconds(1500));
+    eng::WallClock::setOffsetSeconds(-3600);
+    EXPECT_EQ(eng::WallClock::now(), moment + milliseconds(1500) - hours(1));
+    eng::WallClock::setOffsetSeconds(0);
+    eng::WallClock::pin(std::nullopt);
+    eng::WallClock::advance(hours(1)); // no effect on the running clock
+    const auto now = eng::WallClock::now();
+    EXPECT_LT(now - system_clock::now(), seconds(5));
+    EXPECT_LT(system_clock::now() - now, seconds(5));
+}
+
+// The main loop without a window: a fixed step, a frame budget, and quitting
+// as a player would.
+class EngineApplicationTest : public ::testing::Test {
+protected:
+    struct Counter : eng::Component {
+        int updates = 0, quits = 0;
+        std::function<void()> onUpdate;
+        void Update() override {
+            ++updates;
+            if (onUpdate) onUpdate();
+        }
+        void OnApplicationQuit() override { ++quits; }
+    };
+    engtest::FreshClocks clocks;
+};
+
+TEST_F(EngineApplicationTest, RunsTheFrameBudgetThenSaysQuit) {
+    for (long long budget : {0LL, 1LL, 5LL}) {
+        SCOPED_TRACE(budget);
+        eng::AppConfig config;
+        config.headless = true;
+        config.frames = budget;
+        eng::Application app(config);
+        auto& c = app.world().CreateObject("C").AddComponent<Counter>();
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.framesRun(), budget);
+        EXPECT_EQ(c.updates, budget);
+        EXPECT_EQ(c.quits, 1);
+        EXPECT_EQ(eng::Time::frameCount(), budget);
+        EXPECT_NEAR(eng::Time::unscaledTime(), budget * eng::Application::kHeadlessStep, 1e-5);
+    }
+}
+
+TEST_F(EngineApplicationTest, AQuitRequestEndsTheLoopWithItsStatus) {
+    eng::AppConfig config;
+    config.headless = true;
+    config.frames = 100;
+    eng::Application app(config);
+    auto& c = app.world().CreateObject("C").AddComponent<Counter>();
+    c.onUpdate = [&] {
+        if (c.updates == 3) eng::Application::current()->requestQuit(2);
+    };
+    EXPECT_EQ(app.run(), 2);
+    EXPECT_EQ(c.updates, 3);
+    EXPECT_EQ(c.quits, 1);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// Templates by resource path and the named object pools.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Time.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/res/Prefabs.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace {
+struct TestProbe : eng::Component {
+    static inline std::vector<std::string> log;
+    std::string label = "?";
+    void Deserialize(const nlohmann::json& f) override { label = f.value("label", label); }
+    void Awake() override { log.push_back(label + ":Awake"); }
+    void OnEnable() override { log.push_back(label + ":OnEnable"); }
+    void OnDisable() override { log.push_back(label + ":OnDisable"); }
+};
+
+class PrefabPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Time::reset();
+        eng::ComponentRegistry::add<TestProbe>("TestProbe");
+        eng::Resources::setRoot(std::string(SW_TEST_DATA_DIR) + "/res");
+        eng::Prefabs::clearCache();
+        TestProbe::log.clear();
+    }
+    void TearDown() override { eng::PoolManager::instance().clear(); }
+    eng::World world;
+};
+} // namespace
+
+TEST_F(PrefabPoolTest, TemplateCopiesWakeWholeAndFindChildrenByPath) {
+    eng::GameObject* a = eng::Prefabs::Instantiate("Prefabs/UI/testPanel");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->name(), "testPanel");
+    EXPECT_TRUE(a->Find("PanelInfo/CollectButton"));
+    EXPECT_FALSE(a->Find("PanelInfo/Missing"));
+    EXPECT_EQ(a->transform().localScale().x, 2.0f);
+    // Both probes exist before either wakes; the inactive one waits.
+    EXPECT_EQ(TestProbe::log, (std::vector<std::string>{"panel:Awake", "panel:OnEnable",
+                                                         "button:Awake", "button:OnEnable"}));
+    eng::GameObject* b = eng::Prefabs::Instantiate("Prefabs/UI/testPanel", a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->parent(), a);
+    EXPECT_NE(b->Find("PanelInfo/CollectButton"), a->Find("PanelInfo/CollectButton"));
+    EXPECT_FALSE(eng::Prefabs::Instantiate("Prefabs/UI/none"));
+    const auto back = eng::Prefabs::toJson(*a);
+    EXPECT_EQ(back["children"][0]["children"][0]["name"], "CollectButton");
+    EXPECT_EQ(back["components"][0]["type"], "TestProbe");
+}
+
+TEST_F(PrefabPoolTest, PoolsParkAndReuseObjects) {
+    auto& pools = eng::PoolManager::instance();
+    pools.registerPool("panel", "Prefabs/UI/testPanel", 2);
+    EXPECT_EQ(pools.parkedCount("panel"), 2u);
+    EXPECT_TRUE(TestProbe::log.empty()); // parked objects do not wake
+
+    auto& holder = world.CreateObject("line");
+    eng::GameObject* one = pools.take("panel", &holder);
+    eng::GameObject* two = pools.take("panel", &holder);
+    eng::GameObject* three = pools.take("panel", &holder); // made on demand
+    ASSERT_TRUE(one && two && three);
+    EXPECT_TRUE(one->activeInHierarchy());
+    EXPECT_EQ(one->parent(), &holder);
+    EXPECT_EQ(pools.liveCount("panel"), 3u);
+    EXPECT_EQ(pools.parkedCount("panel"), 0u);
+
+    EXPECT_TRUE(pools.giveBack("panel", two));
+    EXPECT_FALSE(two->activeInHierarchy());
+    EXPECT_FALSE(pools.giveBack("panel", two)); // not out any more
+    auto& stranger = world.CreateObject("stranger");
+    EXPECT_FALSE(pools.giveBack("panel", &stranger));
+    EXPECT_EQ(pools.take("panel", &holder), two); // reused, not made again
+    EXPECT_EQ(pools.take("nope"), nullptr);
+}
