@@ -14,6 +14,7 @@ void GameController::Awake() {
     // The application root lives for the whole run, like the managers.
     if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
     _instance = this;
+    _webRequestMonitor = GetComponent<CommonWorkFlow::WebRequestMonitor>();
     eng::Application::setTargetFrameRate(CommonWorkFlow::TimeHelper::GameIndex);
     eng::Application::setVSyncCount(0);
 }

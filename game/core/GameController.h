@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/core/LogicScheduler.h"
+#include "game/framework/WebRequestMonitor.h"
 
 class GameController : public eng::Component {
 public:
@@ -19,6 +20,8 @@ public:
     static bool NotNetWork();
 
     CommonWorkFlow::LogicScheduler mLogicScheduler;
+    // The network-time service on the same object, when the scene gives one.
+    CommonWorkFlow::WebRequestMonitor* _webRequestMonitor = nullptr;
     int mLogicLoopIndex = 0;
     bool m_EditTest = false;
 

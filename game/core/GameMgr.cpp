@@ -27,7 +27,9 @@ const LevelData* levelTable() {
     return data ? &data->levelData : nullptr;
 }
 
-// Whole days from a "yyyyMMdd" local date to now, or -1 when it does not read.
+// Whole days from 00:00 of a "yyyyMMdd" local date to now, or -1 when it
+// does not read as a date. Counted in the game's local ticks, so a shifted
+// game clock counts too.
 int daysSince(const std::string& day) {
     if (day.size() != 8) return -1;
     for (char ch : day)
@@ -39,16 +41,12 @@ int daysSince(const std::string& day) {
     tm.tm_isdst = -1;
     const std::time_t birth = std::mktime(&tm);
     if (birth == static_cast<std::time_t>(-1)) return -1;
-    const std::int64_t birthTicks = GameDataUtils::getCurTicks() -
-                                    (static_cast<std::int64_t>(std::time(nullptr)) - birth) *
-                                        kTicksPerSecond;
-    (void)birthTicks;
-    // Work in local ticks so that a shifted game clock counts.
     std::tm local{};
     localtime_r(&birth, &local);
-    const std::int64_t birthLocalTicks =
-        621355968000000000LL + (static_cast<std::int64_t>(birth) + local.tm_gmtoff) * kTicksPerSecond;
-    const std::int64_t diff = GameDataUtils::getCurTicks() - birthLocalTicks;
+    constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+    const std::int64_t birthTicks =
+        kUnixEpochTicks + (static_cast<std::int64_t>(birth) + local.tm_gmtoff) * kTicksPerSecond;
+    const std::int64_t diff = GameDataUtils::getCurTicks() - birthTicks;
     return static_cast<int>(diff / (86400 * kTicksPerSecond));
 }
 } // namespace
