@@ -8,7 +8,7 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(ke
     // Stable, so that two keys at one moment keep the order they were given in:
     // that order is the direction of the jump.
     std::stable_sort(m_keys.begin(), m_keys.end(),
-              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -202,7 +203,19 @@ protected:
         }
         void OnApplicationQuit() override { ++quits; }
     };
+    // The loop takes over Ctrl-C; give it back for the rest of the run.
+    EngineApplicationTest() {
+        sigaction(SIGINT, nullptr, &m_int);
+        sigaction(SIGTERM, nullptr, &m_term);
+    }
+    ~EngineApplicationTest() override {
+        sigaction(SIGINT, &m_int, nullptr);
+        sigaction(SIGTERM, &m_term, nullptr);
+    }
     engtest::FreshClocks clocks;
+
+private:
+    struct sigaction m_int {}, m_term {};
 };
 
 TEST_F(EngineApplicationTest, RunsTheFrameBudgetThenSaysQuit) {

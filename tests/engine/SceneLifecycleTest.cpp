@@ -309,6 +309,27 @@ TEST_F(EngineSceneTest, AnAsyncLoadWaitsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(built, 1);
 }
 
+TEST_F(EngineSceneTest, LoadSceneSwitchesAtTheStartOfTheNextFrame) {
+    world.registerScene("Next", [this](eng::Scene& s) { addProbe(s.CreateRoot("New"), "New"); });
+    addProbe(world.CreateObject("Old"), "Old");
+    auto load = world.LoadScene("Next");
+    EXPECT_FALSE(load->isDone);
+    EXPECT_NE(world.Find("Old"), nullptr);
+    log.clear();
+    world.frame(0.25f);
+    ASSERT_TRUE(load->isDone);
+    EXPECT_FLOAT_EQ(load->progress, 1.0f);
+    EXPECT_EQ(log, (Events{"Old:OnDisable", "Old:OnDestroy", "New:Awake", "New:OnEnable",
+                           "New:Start", "New:Update", "New:LateUpdate"}));
+
+    engtest::LogCapture capture;
+    auto bad = world.LoadScene("NoSuchScene-7f3a");
+    world.frame(0.25f);
+    EXPECT_TRUE(bad->failed);
+    EXPECT_TRUE(bad->isDone);
+    EXPECT_NE(world.Find("New"), nullptr);
+}
+
 TEST_F(EngineSceneTest, AnUnknownSceneFailsAndLeavesTheCurrentOneRunning) {
     engtest::LogCapture capture;
     addProbe(world.CreateObject("Stay"), "Stay");
