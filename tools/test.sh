@@ -7,3 +7,5 @@ bash tools/install-deps.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j"$(nproc)"
 ctest --preset ci -j"$(nproc)"
+# A minute of fuzzing the save-file reader with sanitizers on.
+bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
