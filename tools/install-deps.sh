@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libgmp-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  libfreetype-dev libharfbuzz-dev libstb-dev fonts-noto-core fonts-noto-cjk fonttools
 )
 
 SUDO=""
