@@ -7,6 +7,7 @@
 #include "game/data/GameDataMgr.h"
 #include "game/data/Localization.h"
 #include "game/framework/WebRequestMonitor.h"
+#include "game/framework/WindowStack.h"
 #include "game/save/ArchiveMgr.h"
 
 void registerGameComponents() {
@@ -18,4 +19,7 @@ void registerGameComponents() {
     ComponentRegistry::add<GameMgr>("GameMgr");
     ComponentRegistry::add<LanguageTxt>("LanguageTxt");
     ComponentRegistry::add<CommonWorkFlow::WebRequestMonitor>("WebRequestMonitor");
+    ComponentRegistry::add<CommonWorkFlow::UIBase::PanelManager>("PanelManager");
+    ComponentRegistry::add<CommonWorkFlow::UIBase::WindowSwitch>("WindowSwitch");
+    ComponentRegistry::add<CommonWorkFlow::UIBase::BaseView>("BaseView");
 }

@@ -98,6 +98,14 @@ void GameObject::SetParent(GameObject* newParent) {
     if (wasActive != nowActive && isLive(*this)) propagateActivation(nowActive);
 }
 
+void GameObject::SetAsLastSibling() {
+    auto& list = m_parent ? m_parent->m_children
+                          : (scene() ? scene()->mutableRoots() : m_children);
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
+    if (it == list.end()) return;
+    std::rotate(it, it + 1, list.end());
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* node = this;
     while (!path.empty()) {

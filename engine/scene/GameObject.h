@@ -40,6 +40,8 @@ public:
     GameObject& CreateChild(std::string name);
     // Moves this object under another parent (nullptr: becomes a root of its scene).
     void SetParent(GameObject* newParent);
+    // Moves this object to the end of its parent's (or scene's) list: drawn last.
+    void SetAsLastSibling();
     // Finds a descendant by "A/B/C"; nullptr when any step is missing.
     GameObject* Find(std::string_view path) const;
     // Path from the scene root, "Root/A/B".

@@ -24,4 +24,6 @@ void GameController::Update() {
     ++mLogicLoopIndex;
 }
 
+void GameController::initGameCtrl() { pm = CommonWorkFlow::UIBase::PanelManager::instance(); }
+
 bool GameController::NotNetWork() { return !eng::Device::internetReachable(); }

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "game/core/LogicScheduler.h"
 #include "game/framework/WebRequestMonitor.h"
+#include "game/framework/WindowStack.h"
 
 class GameController : public eng::Component {
 public:
@@ -13,7 +14,10 @@ public:
     static GameController* getInstance() { return _instance; }
 
     void Awake() override;
+    void Start() override { initGameCtrl(); }
     void Update() override;
+    // Makes the framework's window canvas and keeps its manager.
+    void initGameCtrl();
 
     int logicLoopIndex() const { return mLogicLoopIndex; }
     // True when the device reports no internet reachability.
@@ -22,6 +26,7 @@ public:
     CommonWorkFlow::LogicScheduler mLogicScheduler;
     // The network-time service on the same object, when the scene gives one.
     CommonWorkFlow::WebRequestMonitor* _webRequestMonitor = nullptr;
+    CommonWorkFlow::UIBase::PanelManager* pm = nullptr;
     int mLogicLoopIndex = 0;
     bool m_EditTest = false;
 
