@@ -1,6 +1,9 @@
 #include "game/GameComponents.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/framework/ScreenUtils.h"
 #include "game/core/GameController.h"
 #include "game/core/GameMgr.h"
 #include "game/core/LoadingScene.h"
@@ -12,6 +15,8 @@
 
 void registerGameComponents() {
     using eng::ComponentRegistry;
+    eng::registerAnimatorComponents();
+    eng::registerParticleComponents();
     ComponentRegistry::add<LoadingScene>("LoadingScene");
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");
@@ -22,4 +27,6 @@ void registerGameComponents() {
     ComponentRegistry::add<CommonWorkFlow::UIBase::PanelManager>("PanelManager");
     ComponentRegistry::add<CommonWorkFlow::UIBase::WindowSwitch>("WindowSwitch");
     ComponentRegistry::add<CommonWorkFlow::UIBase::BaseView>("BaseView");
+    ComponentRegistry::add<CommonWorkFlow::DeviceUtil>("DeviceUtil");
+    ComponentRegistry::add<CommonWorkFlow::BezierBase>("BezierBase");
 }

@@ -10,7 +10,8 @@ constexpr float kPi = 3.14159265358979f;
 
 float power(float t, int n) {
     float r = 1.0f;
-    for (int i = 0; i < n; ++i) r *= t;
+    for (int i = 0; i < n; ++i)
+        r *= t;
     return r;
 }
 
@@ -54,17 +55,24 @@ float outElastic(float u, float amplitude, float period) {
            1.0f;
 }
 
+// clang-format off: in the order of the enum, one family a line
 constexpr std::array<std::string_view, 31> kNames = {
-    "Linear",     "InSine",     "OutSine",      "InOutSine",  "InQuad",      "OutQuad",
-    "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic", "InQuart",     "OutQuart",
-    "InOutQuart", "InQuint",    "OutQuint",     "InOutQuint", "InExpo",      "OutExpo",
-    "InOutExpo",  "InCirc",     "OutCirc",      "InOutCirc",  "InBack",      "OutBack",
-    "InOutBack",  "InElastic",  "OutElastic",   "InOutElastic", "InBounce",  "OutBounce",
-    "InOutBounce"};
+    "Linear",      "InSine",    "OutSine",    "InOutSine",    "InQuad",   "OutQuad",
+    "InOutQuad",   "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",  "OutQuart",
+    "InOutQuart",  "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",   "OutExpo",
+    "InOutExpo",   "InCirc",    "OutCirc",    "InOutCirc",    "InBack",   "OutBack",
+    "InOutBack",   "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce",
+    "InOutBounce",
+};
+// clang-format on
 
 } // namespace
 
-float evaluate(Ease ease, float t) { return evaluate(ease, t, kBackOvershoot, 0.0f); }
+float evaluate(Ease ease, float t) {
+    const bool elastic =
+        ease == Ease::InElastic || ease == Ease::OutElastic || ease == Ease::InOutElastic;
+    return evaluate(ease, t, elastic ? 1.0f : kBackOvershoot, 0.0f);
+}
 
 float evaluate(Ease ease, float t, float overshoot, float period) {
     // The ends are pinned so that a finished tween lands exactly on its value.
@@ -72,10 +80,14 @@ float evaluate(Ease ease, float t, float overshoot, float period) {
     if (t >= 1.0f) return 1.0f;
     const float s = overshoot;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * kPi / 2.0f);
+    case Ease::OutSine:
+        return std::sin(t * kPi / 2.0f);
+    case Ease::InOutSine:
+        return -(std::cos(kPi * t) - 1.0f) / 2.0f;
     case Ease::InQuad:
     case Ease::InCubic:
     case Ease::InQuart:
@@ -98,17 +110,22 @@ float evaluate(Ease ease, float t, float overshoot, float period) {
         return t < 0.5f ? power(2.0f, n - 1) * power(t, n)
                         : 1.0f - power(2.0f - 2.0f * t, n) / 2.0f;
     }
-    case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InExpo:
+        return std::pow(2.0f, 10.0f * t - 10.0f);
+    case Ease::OutExpo:
+        return 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
         return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
                         : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
     case Ease::InOutCirc:
         return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
                         : (std::sqrt(1.0f - power(2.0f - 2.0f * t, 2)) + 1.0f) / 2.0f;
-    case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
+    case Ease::InBack:
+        return t * t * ((s + 1.0f) * t - s);
     case Ease::OutBack: {
         const float u = t - 1.0f;
         return 1.0f + u * u * ((s + 1.0f) * u + s);
@@ -122,19 +139,23 @@ float evaluate(Ease ease, float t, float overshoot, float period) {
         const float u = 2.0f * t - 2.0f;
         return (u * u * ((s2 + 1.0f) * u + s2) + 2.0f) / 2.0f;
     }
-    case Ease::InElastic: return inElastic(t, s, period > 0.0f ? period : 0.3f);
-    case Ease::OutElastic: return outElastic(t, s, period > 0.0f ? period : 0.3f);
+    case Ease::InElastic:
+        return inElastic(t, s, period > 0.0f ? period : 0.3f);
+    case Ease::OutElastic:
+        return outElastic(t, s, period > 0.0f ? period : 0.3f);
     case Ease::InOutElastic: {
         const float p = period > 0.0f ? period : 0.45f;
         if (t < 0.5f) return inElastic(2.0f * t, s, p) / 2.0f;
         const Spring k = spring(s, p);
         const float v = 2.0f * t - 1.0f;
-        return k.amplitude * std::pow(2.0f, -10.0f * v) *
-                   std::sin((v - k.shift) * 2.0f * kPi / p) / 2.0f +
+        return k.amplitude * std::pow(2.0f, -10.0f * v) * std::sin((v - k.shift) * 2.0f * kPi / p) /
+                   2.0f +
                1.0f;
     }
-    case Ease::InBounce: return 1.0f - outBounce(1.0f - t);
-    case Ease::OutBounce: return outBounce(t);
+    case Ease::InBounce:
+        return 1.0f - outBounce(1.0f - t);
+    case Ease::OutBounce:
+        return outBounce(t);
     case Ease::InOutBounce:
         return t < 0.5f ? (1.0f - outBounce(1.0f - 2.0f * t)) / 2.0f
                         : (1.0f + outBounce(2.0f * t - 1.0f)) / 2.0f;

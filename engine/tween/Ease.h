@@ -9,25 +9,49 @@
 
 namespace eng {
 
+// clang-format off: one family a line
 enum class Ease : std::uint8_t {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
+// clang-format on
 
 namespace easing {
 
 // How far Back curves overshoot: about 10 % with the classic 1.70158.
 inline constexpr float kBackOvershoot = 1.70158f;
 
+// With each curve's usual shape: Back overshoots by kBackOvershoot, Elastic
+// swings with amplitude 1.
 float evaluate(Ease ease, float t);
 // overshoot is Back's overshoot or Elastic's amplitude (values below 1 act
 // as 1); period is Elastic's period in units of the whole tween, 0 for the

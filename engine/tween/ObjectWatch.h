@@ -6,9 +6,9 @@
 // holder of the weak token can tell a gone object from a live one without
 // touching freed memory.
 
-#include <memory>
-
 #include "engine/scene/Component.h"
+
+#include <memory>
 
 namespace eng {
 

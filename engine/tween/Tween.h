@@ -4,6 +4,7 @@
 //
 //   eng::Tween::scale(dialog, {1, 1, 1}, 0.4f)
 //       .from({0.35f, 0.35f, 1}).ease(eng::Ease::OutBack).id("popin");
+//   eng::Tween t = eng::Tween::fade(icon, 0.0f, 1.0f).loops(-1, eng::LoopType::Yoyo);
 //
 //   auto s = eng::Sequence::create();
 //   s.append(eng::Tween::moveLocal(coin, {0, 80, 0}, 0.3f).relative())
@@ -29,16 +30,18 @@
 // for them (time scale, unscaled time), their own delay shifting them on the
 // timeline. Callbacks inside a sequence run when its time passes them
 // forwards; a yoyo loop running backwards puts values back without calling.
+// A placed tween whose object goes stays silent and the sequence plays on.
+// Tweens need a World: made without one, they never run.
+
+#include "engine/render/Color.h"
+#include "engine/scene/Math.h"
+#include "engine/tween/Ease.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "engine/scene/Color.h"
-#include "engine/scene/Math.h"
-#include "engine/tween/Ease.h"
 
 namespace eng {
 
@@ -97,18 +100,14 @@ public:
 
     // Queries.
     bool isActive() const;   // not yet killed (auto-killed at the end by default)
-    bool isPlaying() const;  // active and not paused
+    bool isPlaying() const;  // active, not paused and not finished
     bool isComplete() const; // reached its end
     bool hasStarted() const; // its delay is over
     float duration() const;  // one loop, seconds (speed-based: known once started)
     float elapsed() const;   // seconds played since the delay, over all loops
     int completedLoops() const;
 
-    tween_detail::Core* core() const { return m_core.get(); }
-
 protected:
-    explicit TweenHandle(std::shared_ptr<tween_detail::Core> core) : m_core(std::move(core)) {}
-
     void setId(TweenId id);
     void setDelay(float seconds);
     void setLoops(int loops, LoopType type);
@@ -122,8 +121,21 @@ protected:
     void setOnComplete(std::function<void()> fn);
     void setOnKill(std::function<void()> fn);
 
+    void setEase(Ease type);
+    void setEase(Ease type, float overshoot, float period);
+    void setEaseCurve(const AnimationCurve& curve);
+    void setRelative(bool value);
+    void setSpeedBased(bool value);
+    void setRotateMode(RotateMode mode);
+    void setFrom(float value);
+    void setFrom(Vec2 value);
+    void setFrom(Vec3 value);
+    void setFrom(Color value);
+
     std::shared_ptr<tween_detail::Core> m_core;
     friend class Sequence;
+    friend class Tween;
+    template <class T> friend class TweenOf;
 };
 
 // Fluent settings shared by tweens and sequences; each returns the handle so
@@ -156,64 +168,79 @@ public:
     // When it is killed, which is also when a finished tween goes.
     Self& onKill(std::function<void()> fn) { return setOnKill(std::move(fn)), self(); }
 
-protected:
-    using TweenHandle::TweenHandle;
-
 private:
     Self& self() { return static_cast<Self&>(*this); }
 };
 
-// One value moving from a start to an end.
-class Tween : public TweenSettings<Tween> {
+// Settings of tweens that move a value.
+template <class Self> class ValueSettings : public TweenSettings<Self> {
+public:
+    Self& ease(Ease type) { return this->setEase(type), me(); }
+    // overshoot: Back's overshoot or Elastic's amplitude; period: Elastic's.
+    Self& ease(Ease type, float overshoot, float period = 0.0f) {
+        return this->setEase(type, overshoot, period), me();
+    }
+    // A designer's curve over time 0..1; its value is the fraction of the way.
+    Self& ease(const AnimationCurve& curve) { return this->setEaseCurve(curve), me(); }
+    // The end is an offset from the start value.
+    Self& relative(bool value = true) { return this->setRelative(value), me(); }
+    // The duration given is a speed in units (degrees) per second instead.
+    Self& speedBased(bool value = true) { return this->setSpeedBased(value), me(); }
+    Self& rotateMode(RotateMode mode) { return this->setRotateMode(mode), me(); }
+
+private:
+    Self& me() { return static_cast<Self&>(*this); }
+};
+
+template <class T> class TweenOf;
+
+// Any tween, and the builders. The builders return a TweenOf<T>, which also
+// knows its value type for from(); it converts to Tween for keeping.
+class Tween : public ValueSettings<Tween> {
 public:
     Tween() = default;
+    template <class T> Tween(const TweenOf<T>& typed) { m_core = typed.m_core; }
 
     // Any value, through a getter and a setter.
-    static Tween to(std::function<float()> get, std::function<void(float)> set, float end,
-                    float duration);
-    static Tween to(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
-                    float duration);
-    static Tween to(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
-                    float duration);
-    static Tween to(std::function<Color()> get, std::function<void(Color)> set, Color end,
-                    float duration);
+    static TweenOf<float> to(std::function<float()> get, std::function<void(float)> set, float end,
+                             float duration);
+    static TweenOf<Vec2> to(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
+                            float duration);
+    static TweenOf<Vec3> to(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
+                            float duration);
+    static TweenOf<Color> to(std::function<Color()> get, std::function<void(Color)> set, Color end,
+                             float duration);
 
     // The transform of an object. Rotations are degrees about z.
-    static Tween move(GameObject& object, Vec3 end, float duration); // world position
-    static Tween moveLocal(GameObject& object, Vec3 end, float duration);
-    static Tween rotate(GameObject& object, float degrees, float duration); // world rotation
-    static Tween rotateLocal(GameObject& object, float degrees, float duration);
-    static Tween scale(GameObject& object, Vec3 end, float duration); // local scale
+    static TweenOf<Vec3> move(GameObject& object, Vec3 end, float duration); // world position
+    static TweenOf<Vec3> moveLocal(GameObject& object, Vec3 end, float duration);
+    static TweenOf<float> rotate(GameObject& object, float degrees, float duration); // world
+    static TweenOf<float> rotateLocal(GameObject& object, float degrees, float duration);
+    static TweenOf<Vec3> scale(GameObject& object, Vec3 end, float duration); // local scale
 
     // The colour of whatever draws the object (its AnimatedProperties); a
     // fade moves only alpha and keeps red, green and blue.
-    static Tween color(GameObject& object, Color end, float duration);
-    static Tween fade(GameObject& object, float alpha, float duration);
+    static TweenOf<Color> color(GameObject& object, Color end, float duration);
+    static TweenOf<float> fade(GameObject& object, float alpha, float duration);
 
-    // A call after a delay, as a tween: it has an id and can be killed.
+    // A call after a delay, as a tween: it has an id and can be killed. The
+    // call is its onComplete.
     static Tween delayedCall(float delay, std::function<void()> fn);
 
     Ease easeType() const;
-    Tween& ease(Ease type);
-    // overshoot: Back's overshoot or Elastic's amplitude; period: Elastic's.
-    Tween& ease(Ease type, float overshoot, float period = 0.0f);
-    // A designer's curve over time 0..1; its value is the fraction of the way.
-    Tween& ease(const AnimationCurve& curve);
 
-    // The start value, set at once; the type must match the tween's.
-    Tween& from(float value);
-    Tween& from(Vec2 value);
-    Tween& from(Vec3 value);
-    Tween& from(Color value);
-    // The end is an offset from the start value.
-    Tween& relative(bool value = true);
-    // The duration given is a speed in units (degrees) per second instead.
-    Tween& speedBased(bool value = true);
-    Tween& rotateMode(RotateMode mode);
+    // For the tween module's own builders.
+    static Tween wrap(std::shared_ptr<tween_detail::Core> core);
+};
 
-private:
-    using TweenSettings<Tween>::TweenSettings;
-    friend class TweenHandle;
+// A tween of a value of type T (float, Vec2, Vec3 or Color).
+template <class T> class TweenOf : public ValueSettings<TweenOf<T>> {
+public:
+    TweenOf() = default;
+    explicit TweenOf(const Tween& t) { this->m_core = t.m_core; }
+
+    // The start value, put in place at once.
+    TweenOf& from(T value) { return this->setFrom(value), *this; }
 };
 
 // Tweens, waits and callbacks on one timeline.
@@ -232,10 +259,9 @@ public:
     Sequence& prependInterval(float seconds);
     Sequence& appendCallback(std::function<void()> fn);
     Sequence& insertCallback(float atTime, std::function<void()> fn);
-    Sequence& prependCallback(std::function<void()> fn) { return insertCallback(0.0f, std::move(fn)); }
-
-private:
-    using TweenSettings<Sequence>::TweenSettings;
+    Sequence& prependCallback(std::function<void()> fn) {
+        return insertCallback(0.0f, std::move(fn));
+    }
 };
 
 // The tweens of the current World, by id or target. Each returns how many

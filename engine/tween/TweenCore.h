@@ -2,17 +2,20 @@
 // Inside the tween module: the shared state behind Tween and Sequence
 // handles. Game code uses Tween.h.
 //
-// A tween's time is one number, elapsed, from 0 to duration x loops (delay
-// not included). advance() moves it forward with callbacks; seek() puts it at
+// A tween's time is the loop it is in and its position in that loop (delay
+// not included), so that a tween looping for ever keeps its precision.
+// advance() and moveBy() move it forward with callbacks; seek() puts it at
 // any time without them (sequences use it to run children backwards and to
-// rewind them).
+// rewind them). Callbacks may kill, complete or restart the tween they come
+// from: each such jump bumps an epoch, and a pass that sees the epoch change
+// stops at once.
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/tween/Tween.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include "engine/anim/AnimationCurve.h"
-#include "engine/tween/Tween.h"
 
 namespace eng {
 class GameObject;
@@ -48,20 +51,22 @@ public:
     bool completed = false;
     bool nested = false; // owned by a sequence
     float delayElapsed = 0.0f;
-    float elapsed = 0.0f;
 
     // True while the linked object (if any) is there and not being destroyed.
     bool alive() const;
     bool infinite() const { return loops < 0; }
     // duration x loops; for tweens that loop for ever, one loop.
     float totalDuration() const;
-    int loopIndex() const;
+    int loopIndex() const { return m_loop; }
+    // Seconds played since the delay, over all loops.
+    float elapsedTime() const;
 
     // One frame of the tween's own clock, delay first. For root tweens.
     void advance(float dt);
     // Moves forward to elapsed time t (t >= elapsed), with callbacks when
     // fire; nested tweens never auto-kill.
     void moveTo(float t, bool fire);
+    void moveBy(float dt, bool fire);
     // Shows elapsed time t without callbacks.
     void seek(float t);
 
@@ -84,15 +89,21 @@ protected:
     virtual void rewound() {}
 
     bool m_firing = true; // callbacks of nested items run
+    unsigned m_epoch = 0;
+    int m_loop = 0;
+    float m_pos = 0.0f;
+
 private:
     void ensureStarted(bool fire);
-    bool call(const std::function<void()>& fn);
+    // Runs fn; false when it killed the tween or made it jump.
+    bool call(const std::function<void()>& fn, unsigned epoch);
 };
 
 // The value behind a tween: float, Vec2, Vec3 or Color.
 class ValueCore : public Core {
 public:
     Ease ease = Ease::Linear;
+    bool easeParams = false; // overshoot and period given, not the curve's own
     float overshoot = easing::kBackOvershoot;
     float period = 0.0f;
     std::optional<AnimationCurve> curve;

@@ -3,11 +3,11 @@
 // hooks it into the World's frame, so that tweens move after Update and
 // before LateUpdate; the manager goes with its World.
 
+#include "engine/tween/Tween.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-#include "engine/tween/Tween.h"
 
 namespace eng {
 
