@@ -23,6 +23,15 @@ struct RecordingMainScreen final : MainScreenPort {
     void showOfflineEarn(bool isGameStart) override {
         Ports::record(std::string("showOfflineEarn(") + (isGameStart ? "true" : "false") + ")");
     }
+    int openWindowCount() const override { return windows; }
+    void setOpenWindowCount(int count) override {
+        windows = count;
+        Ports::record("openWindowCount = " + std::to_string(count));
+    }
+    void showGuide(bool show) override {
+        Ports::record(std::string("showGuide(") + (show ? "true" : "false") + ")");
+    }
+    int windows = 0;
 };
 
 struct RecordingAnalytics final : AnalyticsPort {

@@ -23,6 +23,11 @@ public:
     virtual void haveWaitEvaluate() = 0;
     virtual void autoOpenEvaluate() = 0;
     virtual void showOfflineEarn(bool isGameStart) = 0;
+    // The number of windows open on the main screen (windows keep it).
+    virtual int openWindowCount() const = 0;
+    virtual void setOpenWindowCount(int count) = 0;
+    // Shows or hides the tutorial pointer.
+    virtual void showGuide(bool show) = 0;
 };
 
 class AnalyticsPort {
