@@ -61,6 +61,8 @@ bool ArchiveMgr::isNewPlayer() const { return curArchive.birthDay == GameDataUti
 void ArchiveMgr::LoadGame() {
     LoadUserData();
     LoadAllBuff();
+    LoadDashboardJson();
+    LoadDashboardInfo();
     ReadArchive();
     LoadDateTime();
 }
@@ -221,10 +223,60 @@ void ArchiveMgr::LoadDateTime() {
     }
 }
 
+void ArchiveMgr::LoadDashboardJson() {
+    Config::dashboardJSONDataList.clear();
+    auto text = eng::Resources::loadText("Config/DashboardJson");
+    auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    auto steps = j.is_object() ? j.find("Dashboard") : j.end();
+    if (!j.is_object() || steps == j.end() || !steps->is_array()) {
+        eng::log::error("the dashboard table Config/DashboardJson is missing or damaged");
+        return;
+    }
+    for (std::size_t i = 0; i < steps->size(); ++i) {
+        const auto& e = (*steps)[i];
+        UiDashboardInfo info;
+        info.duration = e.value("Duration", 0LL);
+        info.mlevel = static_cast<std::int32_t>(i);
+        info.multiple = e.value("Multiple", 0.0f);
+        Config::dashboardJSONDataList.push_back(info);
+    }
+}
+
+void ArchiveMgr::LoadDashboardInfo() {
+    Config::dashboardInfo = {};
+    const std::string dash = eng::PlayerPrefs::GetString("DashboardInfo", "");
+    auto j = dash.empty() ? nlohmann::json() : nlohmann::json::parse(dash, nullptr, false);
+    if (j.is_object()) {
+        auto num = [&](const char* k) {
+            auto it = j.find(k);
+            return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
+        };
+        Config::dashboardInfo.multiple = static_cast<float>(num("Multiple"));
+        Config::dashboardInfo.duration = static_cast<std::int32_t>(num("Duration"));
+        Config::dashboardInfo.mlevel = static_cast<std::int32_t>(num("mlevel"));
+    }
+    const std::string guide = eng::PlayerPrefs::GetString("isInGuide", "");
+    auto g = guide.empty() ? nlohmann::json() : nlohmann::json::parse(guide, nullptr, false);
+    auto flag = g.is_object() ? g.find("isInGuide") : g.end();
+    Config::isInGuide = flag != g.end() && flag->is_boolean() ? flag->get<bool>() : true;
+}
+
+void ArchiveMgr::SaveDashboardInfo() {
+    nlohmann::ordered_json d;
+    d["Multiple"] = static_cast<double>(Config::dashboardInfo.multiple);
+    d["Duration"] = Config::dashboardInfo.duration;
+    d["mlevel"] = Config::dashboardInfo.mlevel;
+    eng::PlayerPrefs::SetString("DashboardInfo", d.dump());
+    nlohmann::ordered_json g;
+    g["isInGuide"] = Config::isInGuide;
+    eng::PlayerPrefs::SetString("isInGuide", g.dump());
+}
+
 // ---- saving ----------------------------------------------------------------
 
 void ArchiveMgr::SaveGame() {
     SaveUserData();
+    SaveDashboardInfo();
     SaveAllBuff();
     eng::PlayerPrefs::Save();
     SaveArchive();

@@ -32,6 +32,10 @@ public:
     void LoadAllBuff();
     void SaveAllBuff();
     void LoadDateTime();
+    // The dashboard's steps ("Config/DashboardJson") and its running state.
+    void LoadDashboardJson();
+    void LoadDashboardInfo();
+    void SaveDashboardInfo();
 
     std::filesystem::path archivePath() const;
 

@@ -55,3 +55,22 @@ TEST_F(PreferencesTest, RecordsRoundTripAndMissingMembersTakeTheirDefaults) {
     EXPECT_EQ(Config::subscribedCount, 5);
     EXPECT_EQ(Config::currentDayStr, "2026_3_11");
 }
+
+TEST_F(PreferencesTest, DashboardAndGuideRecords) {
+    auto& m = addArchives();
+    EXPECT_EQ(Config::dashboardJSONDataList.size(), 5u);
+    EXPECT_EQ(Config::dashboardJSONDataList[4].mlevel, 4);
+    EXPECT_EQ(Config::dashboardInfo.multiple, 0.0f);
+    EXPECT_TRUE(Config::isInGuide);
+    Config::dashboardInfo = {120, 3, 2.5f};
+    Config::isInGuide = false;
+    m.SaveGame();
+    EXPECT_EQ(eng::PlayerPrefs::GetString("DashboardInfo"),
+              R"({"Multiple":2.5,"Duration":120,"mlevel":3})");
+    Config::resetSharedState();
+    m.LoadDashboardInfo();
+    EXPECT_EQ(Config::dashboardInfo.duration, 120);
+    EXPECT_EQ(Config::dashboardInfo.mlevel, 3);
+    EXPECT_FLOAT_EQ(Config::dashboardInfo.multiple, 2.5f);
+    EXPECT_FALSE(Config::isInGuide);
+}
