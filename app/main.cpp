@@ -60,12 +60,8 @@ int main(int argc, char** argv) {
         std::cout << eng::CommandLine::usage("scoopworks");
         return 0;
     }
-    // These need the renderer and the input layer, which this build lacks;
-    // accepting them silently would report a screenshot that was never taken.
-    if (cl.screenshotFile) {
-        std::cerr << "scoopworks: --screenshot is not available in this build yet\n";
-        return 2;
-    }
+    // Timed touches need the input layer, which this build lacks; accepting
+    // the option silently would report a script that never ran.
     if (cl.scriptFile) {
         std::cerr << "scoopworks: --script is not available in this build yet\n";
         return 2;
@@ -74,6 +70,7 @@ int main(int argc, char** argv) {
     eng::AppConfig config;
     config.headless = cl.headless;
     config.frames = cl.frames;
+    if (cl.screenshotFile) config.screenshotFile = *cl.screenshotFile;
     config.assetDir = findAssets(argv[0]);
     if (cl.dataDir) {
         std::error_code ec;

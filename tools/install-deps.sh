@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libfreetype-dev libharfbuzz-dev libstb-dev fonts-noto-core fonts-noto-cjk fonttools
+  libepoxy-dev librsvg2-dev libcairo2-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 SUDO=""

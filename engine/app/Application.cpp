@@ -12,6 +12,10 @@
 #include "engine/app/Random.h"
 #include "engine/app/Time.h"
 #include "engine/platform/Device.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/res/Resources.h"
 
 namespace eng {
@@ -39,13 +43,14 @@ Application::Application(AppConfig config) : m_config(std::move(config)) {
     Time::reset();
     if (!m_config.assetDir.empty()) Resources::setRoot(m_config.assetDir);
     if (!m_config.dataDir.empty()) Device::setPersistentDataPath(m_config.dataDir);
+    registerRenderComponents();
     m_world = std::make_unique<World>();
 }
 
 Application::~Application() {
     m_world.reset();
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
-    if (m_window) SDL_DestroyWindow(m_window);
+    m_renderer.reset();
+    m_gl.reset();
     if (m_sdlStarted) SDL_Quit();
     if (g_app == this) g_app = nullptr;
 }
@@ -56,22 +61,30 @@ void Application::setTargetFrameRate(int fps) { g_targetFps = fps; }
 int Application::targetFrameRate() { return g_targetFps; }
 void Application::setVSyncCount(int count) {
     g_vsync = count;
-    if (g_app && g_app->m_window) SDL_GL_SetSwapInterval(count > 0 ? 1 : 0);
+    if (g_app && g_app->m_gl) g_app->m_gl->setSwapInterval(count > 0 ? 1 : 0);
 }
 int Application::vSyncCount() { return g_vsync; }
 void Application::setMultiTouchEnabled(bool enabled) { g_multiTouch = enabled; }
 bool Application::multiTouchEnabled() { return g_multiTouch; }
 
 bool Application::openWindow() {
-    m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, m_config.windowWidth,
-                                m_config.windowHeight, SDL_WINDOW_RESIZABLE);
-    if (!m_window) {
-        log::error(std::string("could not open the window: ") + SDL_GetError());
+    GLContextDef def;
+    def.width = m_config.windowWidth;
+    def.height = m_config.windowHeight;
+    def.title = m_config.title;
+    def.offscreen = m_config.headless;
+    def.vsync = g_vsync > 0;
+    std::string error;
+    m_gl = GLContext::create(def, error);
+    if (!m_gl) {
+        log::error((m_config.headless ? "no offscreen GL for the screenshot: "
+                                      : "could not open the window: ") + error);
         return false;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) log::warn(std::string("no renderer for the window: ") + SDL_GetError());
+    log::info("GL: " + m_gl->description());
+    m_renderer = std::make_unique<Renderer>();
+    // Cream, the factory's background colour, wherever no camera draws.
+    m_renderer->setScreenColor(Color::bytes(0xFB, 0xF3, 0xE4));
     return true;
 }
 
@@ -84,7 +97,7 @@ void Application::setPaused(bool paused) {
 void Application::pumpEvents() {
     SDL_Event e;
     int w = m_config.windowWidth, h = m_config.windowHeight;
-    if (m_window) SDL_GetWindowSize(m_window, &w, &h);
+    if (m_gl && !m_gl->offscreen()) SDL_GetWindowSize(m_gl->window(), &w, &h);
     while (SDL_PollEvent(&e)) {
         Input::feed(e, w, h);
         switch (e.type) {
@@ -124,28 +137,40 @@ void Application::pumpEvents() {
     }
 }
 
-void Application::render() {
-    if (m_renderHook) {
+void Application::render(bool capture) {
+    if (!m_gl) return;
+    int w = 0, h = 0;
+    m_gl->drawableSize(w, h);
+    if (m_renderHook)
         m_renderHook();
-        return;
+    else
+        m_renderer->renderWorld(*m_world, w, h);
+    if (capture) captureScreenshot(w, h);
+    if (!m_gl->offscreen()) m_gl->swap();
+}
+
+void Application::captureScreenshot(int width, int height) {
+    m_captured = true;
+    std::string error;
+    if (!writePng(m_config.screenshotFile, width, height, readScreenPixels(width, height), true,
+                  error)) {
+        log::error("screenshot not taken: " + error);
+        if (m_exitStatus == 0) m_exitStatus = 1;
     }
-    if (!m_renderer) return;
-    // Cream, the factory's background colour, until the renderer draws.
-    SDL_SetRenderDrawColor(m_renderer, 0xFB, 0xF3, 0xE4, 0xFF);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderPresent(m_renderer);
 }
 
 int Application::run() {
     installSignalHandlers();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const Uint32 systems = m_config.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (SDL_Init(systems) != 0) {
+    // The video subsystem comes with the GL context, and only when pixels are
+    // wanted: a pure logic run never loads a GL driver.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         log::error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
     }
     m_sdlStarted = true;
-    if (!m_config.headless && !openWindow()) return 1;
+    const bool wantsShot = !m_config.screenshotFile.empty();
+    if ((!m_config.headless || wantsShot) && !openWindow()) return 1;
 
     if (!m_config.firstScene.empty()) m_world->LoadScene(m_config.firstScene);
 
@@ -167,7 +192,14 @@ int Application::run() {
             // A long stall (debugger, suspended laptop) must not jump timers.
             if (dt > 1.0f / 3.0f) dt = 1.0f / 3.0f;
         }
-        m_world->frame(dt, [this] { render(); });
+        // Headless runs draw only the frame that is captured; the others
+        // would be thrown away unseen.
+        const bool last = m_config.frames && m_framesRun + 1 >= *m_config.frames;
+        const bool capture = wantsShot && last;
+        if (m_gl && (!m_config.headless || capture))
+            m_world->frame(dt, [this, capture] { render(capture); });
+        else
+            m_world->frame(dt);
         Input::endFrame();
         ++m_framesRun;
         if (m_config.frames && m_framesRun >= *m_config.frames) break;
@@ -181,6 +213,9 @@ int Application::run() {
                 nextFrame = now; // behind: no catch-up
         }
     }
+    // A run that ends some other way (the game quits, a signal) shows the
+    // state it ended in.
+    if (wantsShot && !m_captured && m_gl) render(true);
     // Closing is a lifecycle event like any other: the game saves here.
     m_world->broadcastQuit();
     return m_exitStatus;

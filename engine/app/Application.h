@@ -2,7 +2,8 @@
 // The host of the main loop: SDL events become lifecycle notifications, the
 // World runs one frame per rendered frame, and the loop paces itself to the
 // target frame rate (vsync off). Headless runs use a fixed 1/60 s step and
-// run as fast as they can.
+// run as fast as they can. They make a GL context (offscreen) only when a
+// screenshot is asked for, and then draw only the frame that is captured.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,10 +14,10 @@
 
 #include "engine/scene/World.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-
 namespace eng {
+
+class GLContext;
+class Renderer;
 
 struct AppConfig {
     bool headless = false;
@@ -28,6 +29,8 @@ struct AppConfig {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string title = "Scoopworks";
+    // PNG of the last frame, written when the run ends; empty for none.
+    std::filesystem::path screenshotFile;
 };
 
 class Application {
@@ -62,8 +65,10 @@ public:
     static void setMultiTouchEnabled(bool enabled);
     static bool multiTouchEnabled();
 
-    // The renderer plugs in here; without one a window is only cleared.
+    // Draws instead of the world's cameras (tools); the context is current.
     void setRenderHook(std::function<void()> hook) { m_renderHook = std::move(hook); }
+    // nullptr in pure logic runs.
+    Renderer* renderer() const { return m_renderer.get(); }
 
     // Fixed step of headless runs.
     static constexpr float kHeadlessStep = 1.0f / 60.0f;
@@ -72,12 +77,14 @@ private:
     bool openWindow();
     void pumpEvents();
     void setPaused(bool paused);
-    void render();
+    void render(bool capture);
+    void captureScreenshot(int width, int height);
 
     AppConfig m_config;
     std::unique_ptr<World> m_world;
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<GLContext> m_gl;
+    std::unique_ptr<Renderer> m_renderer;
+    bool m_captured = false;
     std::function<void()> m_renderHook;
     bool m_quitRequested = false;
     int m_exitStatus = 0;

@@ -29,7 +29,9 @@ struct Color {
                (q(ca) << 24);
     }
 
-    friend Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    friend Color operator*(Color x, Color y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
     friend bool operator==(Color, Color) = default;
 
 private:

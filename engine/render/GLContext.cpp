@@ -1,9 +1,10 @@
 #include "engine/render/GLContext.h"
 
-#include <SDL.h>
-
 #include "engine/app/Log.h"
 #include "engine/render/Gl.h"
+
+#include <SDL.h>
+#include <cstdio>
 
 namespace eng {
 namespace gl {
@@ -12,15 +13,21 @@ bool g_live = false;
 std::uint32_t g_epoch = 0;
 } // namespace
 
-bool live() { return g_live; }
-std::uint32_t epoch() { return g_epoch; }
+bool live() {
+    return g_live;
+}
+std::uint32_t epoch() {
+    return g_epoch;
+}
 
 bool checkErrors(const char* where) {
     if (!g_live) return false;
     bool clean = true;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
         clean = false;
-        log::error(std::string("GL error 0x") + std::to_string(e) + " in " + where);
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(e));
+        log::error(std::string("GL error ") + code + " in " + where);
     }
     return clean;
 }
@@ -56,8 +63,10 @@ std::unique_ptr<GLContext> GLContext::create(const GLContextDef& def, std::strin
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
-    else if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.offscreen)
+        flags |= SDL_WINDOW_HIDDEN;
+    else if (def.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
     ctx->m_window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
     if (!ctx->m_window) {
@@ -104,6 +113,8 @@ void GLContext::setSwapInterval(int interval) {
     if (!m_offscreen) SDL_GL_SetSwapInterval(interval);
 }
 
-void GLContext::swap() { SDL_GL_SwapWindow(m_window); }
+void GLContext::swap() {
+    SDL_GL_SwapWindow(m_window);
+}
 
 } // namespace eng

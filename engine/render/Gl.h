@@ -4,9 +4,8 @@
 // name from an older epoch is dead and must be made again, never deleted.
 // Nothing outside engine/render includes this.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
+#include <epoxy/gl.h>
 
 namespace eng::gl {
 

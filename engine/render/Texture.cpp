@@ -1,11 +1,10 @@
 #include "engine/render/Texture.h"
 
-#include <stb_image.h>
-
-#include <cstring>
-
 #include "engine/app/Log.h"
 #include "engine/render/Gl.h"
+
+#include <cstring>
+#include <stb_image.h>
 
 namespace eng {
 
@@ -62,7 +61,8 @@ bool Texture::decode() const {
     if (!m_filePremultiplied) {
         for (std::size_t i = 0; i < m_pixels.size(); i += 4) {
             const unsigned a = m_pixels[i + 3];
-            for (int k = 0; k < 3; ++k) m_pixels[i + k] = static_cast<std::uint8_t>((m_pixels[i + k] * a + 127) / 255);
+            for (int k = 0; k < 3; ++k)
+                m_pixels[i + k] = static_cast<std::uint8_t>((m_pixels[i + k] * a + 127) / 255);
         }
     }
     return true;

@@ -34,6 +34,8 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     Filter filter() const { return m_filter; }
+    // Render targets have v = 0 at the bottom row; images at the top.
+    bool rowsBottomUp() const { return m_renderTarget; }
 
     // Replaces a rectangle (top-down rows of w * 4 bytes), e.g. new glyphs in
     // a glyph atlas. Pixel textures only; PNG textures are read-only.

@@ -1,0 +1,109 @@
+#include "engine/render/Camera.h"
+
+#include "engine/render/RenderJson.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace eng {
+namespace {
+std::vector<Camera*>& enabledCameras() {
+    static std::vector<Camera*> cams;
+    return cams;
+}
+
+void forget(Camera* c) {
+    auto& cams = enabledCameras();
+    cams.erase(std::remove(cams.begin(), cams.end(), c), cams.end());
+}
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+} // namespace
+
+Camera::~Camera() {
+    forget(this);
+}
+
+void Camera::OnEnable() {
+    forget(this);
+    enabledCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    forget(this);
+}
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : enabledCameras())
+        if (!best || c->m_depth < best->m_depth) best = c;
+    return best;
+}
+
+CameraView Camera::view() const {
+    CameraView v;
+    const Vec3 p = transform().position();
+    v.position = {p.x, p.y};
+    v.rotation = transform().rotation();
+    v.orthographicSize = m_size;
+    v.viewport = m_viewport;
+    v.clear = m_clear;
+    v.background = m_background;
+    v.cullingMask = m_mask;
+    v.depth = m_depth;
+    v.target = m_target.get();
+    v.postEffect = m_postEffect;
+    return v;
+}
+
+Vec2 Camera::screenToWorld(Vec2 pixel, int screenWidth, int screenHeight) const {
+    const float W = static_cast<float>(m_target ? m_target->width() : screenWidth);
+    const float H = static_cast<float>(m_target ? m_target->height() : screenHeight);
+    const float vw = m_viewport.width * W, vh = m_viewport.height * H;
+    if (vw <= 0 || vh <= 0) return {};
+    const float nx = (pixel.x - m_viewport.x * W) / vw * 2.0f - 1.0f;
+    const float ny = ((H - pixel.y) - m_viewport.y * H) / vh * 2.0f - 1.0f;
+    const float lx = nx * m_size * (vw / vh), ly = ny * m_size;
+    const float r = transform().rotation() * kDegToRad;
+    const Vec3 p = transform().position();
+    return {p.x + std::cos(r) * lx - std::sin(r) * ly, p.y + std::sin(r) * lx + std::cos(r) * ly};
+}
+
+Vec2 Camera::worldToScreen(Vec2 world, int screenWidth, int screenHeight) const {
+    const float W = static_cast<float>(m_target ? m_target->width() : screenWidth);
+    const float H = static_cast<float>(m_target ? m_target->height() : screenHeight);
+    const float vw = m_viewport.width * W, vh = m_viewport.height * H;
+    if (vw <= 0 || vh <= 0 || m_size <= 0) return {};
+    const float r = transform().rotation() * kDegToRad;
+    const Vec3 p = transform().position();
+    const float dx = world.x - p.x, dy = world.y - p.y;
+    const float lx = std::cos(r) * dx + std::sin(r) * dy;
+    const float ly = -std::sin(r) * dx + std::cos(r) * dy;
+    const float nx = lx / (m_size * (vw / vh)), ny = ly / m_size;
+    return {m_viewport.x * W + (nx + 1.0f) * 0.5f * vw,
+            H - (m_viewport.y * H + (ny + 1.0f) * 0.5f * vh)};
+}
+
+void Camera::Deserialize(const nlohmann::json& f) {
+    if (!f.is_object()) return;
+    m_size = f.value("orthographicSize", m_size);
+    m_depth = f.value("depth", m_depth);
+    if (f.contains("backgroundColor")) m_background = readColor(f["backgroundColor"], m_background);
+    if (f.contains("clearFlags") && f["clearFlags"].is_string())
+        m_clear = f["clearFlags"].get<std::string>() == "SolidColor";
+    if (auto it = f.find("cullingMask"); it != f.end()) {
+        if (it->is_number_integer()) {
+            m_mask = static_cast<std::uint32_t>(it->get<long long>());
+        } else if (it->is_array()) {
+            m_mask = 0;
+            for (const auto& layer : *it)
+                if (layer.is_number_integer()) m_mask |= layerBit(layer.get<int>());
+        }
+    }
+    if (f.contains("viewport")) m_viewport = readRect(f["viewport"], m_viewport);
+}
+
+} // namespace eng
