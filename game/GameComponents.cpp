@@ -2,7 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UIComponents.h"
 #include "game/framework/ScreenUtils.h"
 #include "game/core/GameController.h"
 #include "game/core/GameMgr.h"
@@ -17,6 +19,8 @@ void registerGameComponents() {
     using eng::ComponentRegistry;
     eng::registerAnimatorComponents();
     eng::registerParticleComponents();
+    eng::ui::registerUIComponents();
+    eng::registerRenderComponents();
     ComponentRegistry::add<LoadingScene>("LoadingScene");
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");

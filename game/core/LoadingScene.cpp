@@ -2,11 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/Ports.h"
 
 void LoadingScene::Deserialize(const nlohmann::json& f) {
     loadingSpeed = f.value("loadingSpeed", loadingSpeed);
     sceneToLoad = f.value("sceneToLoad", sceneToLoad);
+    logo = f.value("logo", logo);
+    progressFill = f.value("progressFill", progressFill);
+    progressText = f.value("progressText", progressText);
     if (auto c = f.find("m_LerpCurve"); c != f.end() && c->is_array()) {
         std::vector<eng::Keyframe> keys;
         for (const auto& k : *c) {
@@ -33,6 +39,24 @@ void LoadingScene::step() {
     m_lastFadeInput = static_cast<float>(m_displayProgress) * 0.03f;
     m_logoAlpha = m_LerpCurve.Evaluate(m_lastFadeInput);
     ++m_fadeSteps;
+    show();
+}
+
+void LoadingScene::show() {
+    auto find = [this](const std::string& path) -> eng::GameObject* {
+        return path.empty() ? nullptr : gameObject().Find(path);
+    };
+    if (auto* o = find(logo))
+        if (auto* image = o->GetComponent<eng::ui::Image>()) {
+            // White with the curve's alpha, as the logo has always faded in.
+            image->setColor({1.0f, 1.0f, 1.0f, m_logoAlpha});
+        }
+    if (auto* o = find(progressFill))
+        if (auto* image = o->GetComponent<eng::ui::Image>())
+            image->setFillAmount(static_cast<float>(m_displayProgress) / 100.0f);
+    if (auto* o = find(progressText))
+        if (auto* text = o->GetComponent<eng::ui::Text>())
+            text->setText(std::to_string(m_displayProgress) + "%");
 }
 
 eng::Routine LoadingScene::loadScene() {

@@ -29,10 +29,16 @@ public:
     eng::AnimationCurve m_LerpCurve = eng::AnimationCurve::EaseInOut(0.0f, 0.0f, 3.0f, 1.0f);
     float loadingSpeed = 1.0f;
     std::string sceneToLoad = "GameMainScreen";
+    // Paths below this object: the logo image whose alpha fades in, and the
+    // progress bar's fill and label (all optional).
+    std::string logo;
+    std::string progressFill;
+    std::string progressText;
 
 private:
     eng::Routine loadScene();
     void step();
+    void show();
 
     std::shared_ptr<eng::SceneLoad> m_load;
     int m_displayProgress = 0;

@@ -66,6 +66,7 @@ protected:
 
 TEST_F(StartupTest, ComesUpThroughThreeScenesWithManagersThatSurvive) {
     runUntilGame();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(world->activeScene().name(), "game");
     EXPECT_TRUE(world->Find("ArchiveMgr"));
     EXPECT_TRUE(world->Find("GameDataMgr"));
@@ -89,6 +90,7 @@ TEST_F(StartupTest, ClosingDuringLoadingWritesNoArchive) {
 
 TEST_F(StartupTest, FirstStartWritesNothingUntilTheAppLeaves) {
     runUntilGame();
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(std::filesystem::exists(archiveFile()));
     world->broadcastPause(true);
     EXPECT_TRUE(called("applicationQuit()"));
@@ -104,6 +106,7 @@ struct PlayingAds : AdsPort {
 
 TEST_F(StartupTest, ComingBackRunsOfflineAccountingUnlessAVideoIsPlaying) {
     runUntilGame();
+    if (HasFatalFailure()) return;
     PlayingAds ads;
     Ports::setAds(&ads);
     Ports::setMainScreen(&Ports::recordingMainScreen());

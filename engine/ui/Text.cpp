@@ -1,0 +1,232 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/app/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIJson.h"
+
+namespace eng::ui {
+
+// ---- shared fonts and atlas -------------------------------------------------
+
+namespace {
+
+struct Shared {
+    text::FontLibrary fonts;
+    text::GlyphAtlas atlas;
+    std::vector<std::shared_ptr<Texture>> pages;
+    bool loaded = false;
+    std::filesystem::path triedRoot;
+    bool tried = false;
+};
+
+Shared& sharedRaw() {
+    static Shared s;
+    return s;
+}
+
+// Bumped whenever the fonts change, so every text lays out again.
+int g_fontGeneration = 0;
+
+Shared& shared() {
+    Shared& s = sharedRaw();
+    // A failed load is tried again once the asset root moves (tools and
+    // tests set it after start).
+    if (!s.loaded && (!s.tried || s.triedRoot != Resources::root())) {
+        s.tried = true;
+        s.triedRoot = Resources::root();
+        std::string error;
+        s.loaded = s.fonts.loadFromAssets(error);
+        ++g_fontGeneration;
+        if (!s.loaded) log::error("UI texts have no fonts: " + error);
+    }
+    return s;
+}
+
+int g_language = 1;
+
+} // namespace
+
+bool TextResources::loadFonts(const std::filesystem::path& dir, std::string& error) {
+    Shared& s = sharedRaw();
+    s.atlas.clear();
+    s.pages.clear();
+    s.loaded = s.fonts.load(dir, error);
+    ++g_fontGeneration;
+    s.tried = true;
+    s.triedRoot = Resources::root();
+    return s.loaded;
+}
+
+text::FontLibrary& TextResources::fonts() { return shared().fonts; }
+text::GlyphAtlas& TextResources::atlas() { return shared().atlas; }
+
+const Texture* TextResources::pageTexture(std::size_t i) {
+    Shared& s = shared();
+    if (i >= s.atlas.pageCount()) return nullptr;
+    if (s.pages.size() < s.atlas.pageCount()) {
+        s.pages.resize(s.atlas.pageCount());
+    }
+    text::AtlasPage& page = s.atlas.page(i);
+    auto& tex = s.pages[i];
+    if (!tex) {
+        tex = Texture::fromPixels(page.width, page.height, page.pixels.data());
+        page.markClean();
+    } else if (page.isDirty()) {
+        // Only the rows and columns that changed go up again.
+        const text::DirtyRect d = page.dirty;
+        const int w = d.x1 - d.x0, h = d.y1 - d.y0;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(page.pixels.data() + (static_cast<std::size_t>(d.y0 + y) * page.width + d.x0) * 4,
+                        static_cast<std::size_t>(w) * 4, rows.data() + static_cast<std::size_t>(y) * w * 4);
+        tex->update(d.x0, d.y0, w, h, rows.data());
+        page.markClean();
+    }
+    return tex.get();
+}
+
+// ---- text -------------------------------------------------------------------
+
+void Text::setLanguage(int language) { g_language = language; }
+int Text::language() { return g_language; }
+
+float Text::layoutScale() const {
+    const Canvas* c = canvas();
+    const float s = c ? c->scaleFactor() : 1.0f;
+    return s > 0 ? s : 1.0f;
+}
+
+Text::Key Text::currentKey(float s) const {
+    const Rect r = rectTransform().rect();
+    Key k;
+    k.text = m_text;
+    k.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * s)));
+    k.minSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(minSize) * s)));
+    k.maxSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(maxSize) * s)));
+    k.language = g_language;
+    k.fonts = g_fontGeneration;
+    k.width = std::max(0.0f, r.width * s);
+    k.height = std::max(0.0f, r.height * s);
+    k.lineSpacing = lineSpacing;
+    k.outline = std::max(0.0f, outlineWidth * s);
+    k.shadowX = shadowOffset.x * s;
+    k.shadowY = -shadowOffset.y * s; // the layout counts y downwards
+    k.wrap = wrap;
+    k.bestFit = bestFit;
+    k.bold = bold;
+    k.shadow = shadow;
+    k.alignment = alignment;
+    return k;
+}
+
+const text::TextLayout& Text::layout() const {
+    text::FontLibrary& fonts = TextResources::fonts(); // may load them, which changes the key
+    const float s = layoutScale();
+    Key k = currentKey(s);
+    if (m_laidOut && k == m_key && s == m_scale) return m_layout;
+    m_key = std::move(k);
+    m_scale = s;
+    m_laidOut = true;
+
+    text::LayoutOptions o;
+    o.fontSize = m_key.fontSize;
+    // A box of 0 would mean "unbounded" to the layout; a collapsed
+    // rectangle should still wrap at every word.
+    o.boxWidth = std::max(m_key.width, 0.5f);
+    o.boxHeight = std::max(m_key.height, 0.5f);
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    o.hAlign = column == 0 ? text::HAlign::Start
+                           : (column == 1 ? text::HAlign::Center : text::HAlign::End);
+    o.vAlign = row == 0 ? text::VAlign::Top : (row == 1 ? text::VAlign::Middle : text::VAlign::Bottom);
+    o.wrap = m_key.wrap;
+    o.bestFit = m_key.bestFit;
+    o.minSize = m_key.minSize;
+    o.maxSize = m_key.maxSize;
+    o.lineSpacing = m_key.lineSpacing;
+    o.language = m_key.language;
+    o.bold = m_key.bold;
+    o.outline = m_key.outline;
+    o.shadow = m_key.shadow;
+    o.shadowX = m_key.shadowX;
+    o.shadowY = m_key.shadowY;
+    text::layout(fonts, TextResources::atlas(), m_text, o, m_layout);
+    return m_layout;
+}
+
+int Text::resolvedFontSize() const {
+    const auto& l = layout();
+    return static_cast<int>(std::lround(static_cast<float>(l.fontSize) / m_scale));
+}
+
+bool Text::fits() const { return layout().fits; }
+
+Vec2 Text::preferredSize() const {
+    const auto& l = layout();
+    return {l.width / m_scale, l.height / m_scale};
+}
+
+void Text::buildMesh(UIMesh& out) const {
+    if (m_text.empty()) return;
+    const text::TextLayout& l = layout();
+    const Rect r = rectTransform().rect();
+    const float inv = 1.0f / m_scale;
+    // The box's top-left corner, where the layout's pixels start.
+    const float left = r.x, top = r.yMax();
+    for (const text::GlyphQuad& g : l.quads) {
+        MeshQuad q;
+        const float x0 = left + g.x0 * inv, x1 = left + g.x1 * inv;
+        const float yTop = top - g.y0 * inv, yBottom = top - g.y1 * inv;
+        q.position = {Vec2{x0, yBottom}, Vec2{x1, yBottom}, Vec2{x1, yTop}, Vec2{x0, yTop}};
+        q.uv = {Vec2{g.u0, g.v1}, Vec2{g.u1, g.v1}, Vec2{g.u1, g.v0}, Vec2{g.u0, g.v0}};
+        q.texture = TextResources::pageTexture(g.page);
+        // Shadows and outlines keep their own colour and only take the
+        // text's alpha, so a fading label fades them too.
+        switch (g.layer) {
+        case text::QuadLayer::Shadow:
+            q.color = shadowColor;
+            q.ownColor = true;
+            break;
+        case text::QuadLayer::Outline:
+            q.color = outlineColor;
+            q.ownColor = true;
+            break;
+        case text::QuadLayer::Fill: break;
+        }
+        out.push_back(q);
+    }
+}
+
+void Text::Deserialize(const nlohmann::json& f) {
+    Graphic::Deserialize(f);
+    json::read(f, "text", m_text);
+    json::read(f, "fontSize", fontSize);
+    json::read(f, "bold", bold);
+    json::readEnum(f, "alignment", alignment,
+                   {{"UpperLeft", Anchor::UpperLeft}, {"UpperCenter", Anchor::UpperCenter},
+                    {"UpperRight", Anchor::UpperRight}, {"MiddleLeft", Anchor::MiddleLeft},
+                    {"MiddleCenter", Anchor::MiddleCenter}, {"MiddleRight", Anchor::MiddleRight},
+                    {"LowerLeft", Anchor::LowerLeft}, {"LowerCenter", Anchor::LowerCenter},
+                    {"LowerRight", Anchor::LowerRight}});
+    json::read(f, "wrap", wrap);
+    json::read(f, "lineSpacing", lineSpacing);
+    json::read(f, "bestFit", bestFit);
+    json::read(f, "minSize", minSize);
+    json::read(f, "maxSize", maxSize);
+    json::read(f, "outlineWidth", outlineWidth);
+    json::read(f, "outlineColor", outlineColor);
+    json::read(f, "shadow", shadow);
+    json::read(f, "shadowOffset", shadowOffset);
+    json::read(f, "shadowColor", shadowColor);
+}
+
+} // namespace eng::ui
