@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, builds everything with warnings as
-# errors, and runs every test.
+# errors, fuzzes the save-file reader for a minute, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j"$(nproc)"
+
+# The fuzzer prints a line per new input; keep them in a log and show the
+# summary, or the end of the log when it found something.
+mkdir -p build
+if ! bash fuzz/run.sh "${FUZZ_SECONDS:-60}" >build/fuzz.log 2>&1; then
+  tail -n 60 build/fuzz.log
+  echo "fuzzing the save-file reader found a failure (see build/fuzz/artifacts/)"
+  exit 1
+fi
+grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" build/fuzz.log || true
+
 ctest --preset ci -j"$(nproc)"
-# A minute of fuzzing the save-file reader with sanitizers on.
-bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
