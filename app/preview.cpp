@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameComponents.h"
+#include "game/data/GameDataMgr.h"
 #include "game/data/Localization.h"
 
 namespace {
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
     eng::Application app(config);
     if (!isScene) {
         app.world().registerScene("__preview", [target](eng::Scene& scene) {
+            // Texts of the template are filled from the text table.
+            scene.CreateRoot("GameDataMgr").AddComponent<GameDataMgr>().nextScene.clear();
             auto& cam = scene.CreateRoot("PreviewCamera").AddComponent<eng::Camera>();
             cam.setOrthographicSize(9.6f);
             cam.setBackgroundColor(eng::Color::bytes(0xFB, 0xF3, 0xE4));

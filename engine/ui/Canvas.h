@@ -25,6 +25,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace eng::ui {
 
 class Graphic;
@@ -58,8 +62,9 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool overrideSorting = false;
-    // The camera of a ScreenSpaceCamera canvas (not used for drawing).
-    GameObject* worldCamera = nullptr;
+    // The camera of a ScreenSpaceCamera canvas; kept for the code that set
+    // it, never followed here.
+    Camera* worldCamera = nullptr;
 
     bool isRootCanvas() const;
     Canvas& rootCanvas();

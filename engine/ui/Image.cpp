@@ -217,7 +217,18 @@ void Image::Deserialize(const nlohmann::json& f) {
                    {{"Horizontal", FillMethod::Horizontal},
                     {"Vertical", FillMethod::Vertical},
                     {"Radial360", FillMethod::Radial360}});
+    // By number, or by the side's name for the method read above.
     json::read(f, "fillOrigin", fillOrigin);
+    std::string origin;
+    json::read(f, "fillOrigin", origin);
+    if (!origin.empty()) {
+        const bool radial = fillMethod == FillMethod::Radial360;
+        const auto pick = [radial](int forRadial, int forBar) { return radial ? forRadial : forBar; };
+        if (origin == "Left") fillOrigin = pick(RadialLeft, Left);
+        if (origin == "Right") fillOrigin = pick(RadialRight, Right);
+        if (origin == "Bottom") fillOrigin = pick(RadialBottom, Bottom);
+        if (origin == "Top") fillOrigin = pick(RadialTop, Top);
+    }
     json::read(f, "fillClockwise", fillClockwise);
     float amount = m_fillAmount;
     json::read(f, "fillAmount", amount);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UIJson.h"
 
 namespace eng::ui {
@@ -193,6 +194,10 @@ bool RectTransform::worldToLocal(Vec2 world, Vec2& local) const {
     const Vec3 l = m.inverse().apply({world.x, world.y, 0.0f});
     local = {l.x, l.y};
     return true;
+}
+
+bool RectTransform::windowToLocal(Vec2 window, Vec2& local) const {
+    return worldToLocal(Canvas::screenFromWindow(window), local);
 }
 
 bool RectTransform::containsWorldPoint(Vec2 world) const {

@@ -74,6 +74,9 @@ public:
     // A world point in the node's own space; false when the node is squashed
     // flat (scale 0) and no point maps back.
     bool worldToLocal(Vec2 world, Vec2& local) const;
+    // The same for a finger position as eng::Input reports it (window
+    // pixels, y down), for nodes on a screen canvas.
+    bool windowToLocal(Vec2 window, Vec2& local) const;
     bool containsWorldPoint(Vec2 world) const;
 
     // Writes the local position from the anchors for this node and every UI

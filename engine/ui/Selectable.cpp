@@ -130,7 +130,6 @@ void Selectable::Deserialize(const nlohmann::json& f) {
                    {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
     if (auto c = f.find("colors"); c != f.end() && c->is_object()) {
         json::read(*c, "normal", colors.normal);
-        json::read(*c, "highlighted", colors.highlighted);
         json::read(*c, "pressed", colors.pressed);
         json::read(*c, "disabled", colors.disabled);
         json::read(*c, "colorMultiplier", colors.colorMultiplier);

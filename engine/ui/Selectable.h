@@ -21,7 +21,6 @@ class Text;
 
 struct ColorBlock {
     Color normal{1.0f, 1.0f, 1.0f, 1.0f};
-    Color highlighted{0.96f, 0.96f, 0.96f, 1.0f};
     Color pressed{0.784f, 0.784f, 0.784f, 1.0f};
     Color disabled{0.784f, 0.784f, 0.784f, 0.5f};
     float colorMultiplier = 1.0f;

@@ -9,6 +9,7 @@
 #include "engine/app/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIJson.h"
@@ -180,8 +181,15 @@ void Text::buildMesh(UIMesh& out) const {
     const text::TextLayout& l = layout();
     const Rect r = rectTransform().rect();
     const float inv = 1.0f / m_scale;
-    // The box's top-left corner, where the layout's pixels start.
-    const float left = r.x, top = r.yMax();
+    // The box's top-left corner, where the layout's pixels start, moved onto
+    // a whole screen pixel so the glyphs' whole pixels land on the screen's.
+    float left = r.x, top = r.yMax();
+    const Affine2D m = transform().localToWorld();
+    if (m.b == 0.0f && m.c == 0.0f && m.a != 0.0f && m.d != 0.0f) {
+        const Vec3 w = m.apply({left, top, 0.0f});
+        left += (std::round(w.x) - w.x) / m.a;
+        top += (std::round(w.y) - w.y) / m.d;
+    }
     for (const text::GlyphQuad& g : l.quads) {
         MeshQuad q;
         const float x0 = left + g.x0 * inv, x1 = left + g.x1 * inv;

@@ -6,6 +6,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "game/data/Localization.h"
 
 namespace {
@@ -34,12 +35,16 @@ GameDataMgr::~GameDataMgr() {
 
 void GameDataMgr::Awake() {
     if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
-    curLanguageId = Localization::forcedLanguage().value_or(eng::PlayerPrefs::GetInt("languageID", 1));
+    setLanguageID(Localization::forcedLanguage().value_or(eng::PlayerPrefs::GetInt("languageID", 1)));
     instance = this;
     StartCoroutine(loadTables());
 }
 
-void GameDataMgr::setLanguageID(int id) { curLanguageId = id; }
+void GameDataMgr::setLanguageID(int id) {
+    curLanguageId = id;
+    // Texts pick their fonts and direction from the language they show.
+    eng::ui::Text::setLanguage(id);
+}
 
 std::string GameDataMgr::getLanguageTxt(int id) const {
     const LanguageInfo* row = languageData.getConfigByID(id);

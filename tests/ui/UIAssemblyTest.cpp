@@ -9,13 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/UIComponents.h"
+#include "engine/ui/UI.h"
 #include "tests/ui/UITestSupport.h"
 
 namespace {

@@ -49,6 +49,19 @@ TEST_F(UIRaycast, FrontMostTouchableGraphicWins) {
     dialogCanvas.sortingOrder = -10;
     EXPECT_EQ(EventSystem::raycast(p), &card);
 
+    // A nested canvas that sorts on its own lifts its subtree above later
+    // siblings; without overrideSorting it is an ordinary node.
+    eng::GameObject& popup = node("Popup", uitest::at(0, 0, 100, 100));
+    auto& popupCanvas = popup.AddComponent<eng::ui::Canvas>();
+    Image& popupImage = image(popup, "Image", uitest::stretch());
+    Image& cover = image("Cover", uitest::at(0, 0, 100, 100));
+    EXPECT_EQ(EventSystem::raycast(p), &cover);
+    popupCanvas.overrideSorting = true;
+    popupCanvas.sortingOrder = 1;
+    EXPECT_EQ(EventSystem::raycast(p), &popupImage);
+    popup.SetActive(false);
+    cover.gameObject().SetActive(false);
+
     // Outside everything but the background.
     EXPECT_EQ(EventSystem::raycast({10, 10}), &back);
     back.gameObject().SetActive(false);
@@ -170,9 +183,10 @@ protected:
 };
 
 TEST_F(UIScrolledButton, ADragScrollsTheListInsteadOfClickingTheRow) {
-    drag(rowCentre, rowCentre + Vec2{0, 300}, 10);
+    // The row travels with the finger, so the finger lifts over it again.
+    drag(rowCentre, rowCentre + Vec2{0, 150}, 10);
     EXPECT_EQ(clicks, 0);
-    EXPECT_GT(scroll->content()->anchoredPosition().y, 250);
+    EXPECT_GT(scroll->content()->anchoredPosition().y, 100);
 
     // A finger that trembles less than the threshold still taps.
     scroll->content()->setAnchoredPosition({0, 0});

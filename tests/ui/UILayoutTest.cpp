@@ -109,6 +109,8 @@ TEST_F(UILayout, ScreenPointsMapIntoTurnedAndScaledNodes) {
     Vec2 local;
     ASSERT_TRUE(rt.worldToLocal({640, 960 + 150}, local));
     expectNear(local, {75, 0}, "turned point");
+    ASSERT_TRUE(rt.windowToLocal({640, 1920 - 1110}, local)); // as the finger reports it
+    expectNear(local, {75, 0}, "finger point");
     EXPECT_TRUE(rt.containsWorldPoint({640, 960 + 190}));
     EXPECT_FALSE(rt.containsWorldPoint({640 + 150, 960}));
 
