@@ -198,9 +198,11 @@ bool tryPack(std::vector<Image>& images, int width, int height, int padding) {
         rects[i].h = images[i].height + padding;
     }
     if (!stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()))) return false;
+    // Each sprite sits in the middle of its padded cell, so its edge pixels
+    // can be repeated outwards on every side (see extrude).
     for (const auto& r : rects) {
-        images[static_cast<std::size_t>(r.id)].x = r.x;
-        images[static_cast<std::size_t>(r.id)].y = r.y;
+        images[static_cast<std::size_t>(r.id)].x = r.x + padding / 2;
+        images[static_cast<std::size_t>(r.id)].y = r.y + padding / 2;
     }
     return true;
 }
@@ -236,6 +238,30 @@ void pack(std::vector<Image>& images, const Options& o, int& width, int& height)
          "x" + std::to_string(o.maxSize) + "; split the folder or lower --scale");
 }
 
+// Repeats a sprite's outermost pixels into the padding around it. Filtering
+// at the sprite's edge then blends with copies of its own pixels instead of
+// the transparent gap, so a small sprite stretched across the screen (a
+// veil, a bar) keeps solid edges.
+void extrude(std::vector<std::uint8_t>& page, int pageWidth, int pageHeight, const Image& img,
+             int amount) {
+    auto px = [&](int x, int y) { return &page[(static_cast<std::size_t>(y) * pageWidth + x) * 4]; };
+    for (int e = 1; e <= amount; ++e) {
+        for (int row = 0; row < img.height; ++row) {
+            const int y = img.y + row;
+            if (img.x - e >= 0) std::copy_n(px(img.x, y), 4, px(img.x - e, y));
+            if (img.x + img.width - 1 + e < pageWidth)
+                std::copy_n(px(img.x + img.width - 1, y), 4, px(img.x + img.width - 1 + e, y));
+        }
+        const int x0 = std::max(0, img.x - amount);
+        const int x1 = std::min(pageWidth, img.x + img.width + amount);
+        if (img.y - e >= 0)
+            std::copy(px(x0, img.y), px(x1, img.y), px(x0, img.y - e));
+        if (img.y + img.height - 1 + e < pageHeight)
+            std::copy(px(x0, img.y + img.height - 1), px(x1, img.y + img.height - 1),
+                      px(x0, img.y + img.height - 1 + e));
+    }
+}
+
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -269,6 +295,7 @@ int main(int argc, char** argv) {
         for (int row = 0; row < img.height; ++row)
             std::copy_n(&img.rgba[static_cast<std::size_t>(row) * img.width * 4], img.width * 4,
                         &page[(static_cast<std::size_t>(img.y + row) * width + img.x) * 4]);
+        extrude(page, width, height, img, o.padding / 2);
         nlohmann::json entry;
         entry["rect"] = {img.x, img.y, img.width, img.height};
         entry["pivot"] = {img.pivot[0], img.pivot[1]};
