@@ -5,6 +5,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIComponents.h"
+#include "game/framework/FrameworkComponents.h"
 #include "game/framework/ScreenUtils.h"
 #include "game/core/GameController.h"
 #include "game/core/GameMgr.h"
@@ -21,6 +22,7 @@ void registerGameComponents() {
     eng::registerParticleComponents();
     eng::ui::registerUIComponents();
     eng::registerRenderComponents();
+    registerFrameworkComponents();
     ComponentRegistry::add<LoadingScene>("LoadingScene");
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");

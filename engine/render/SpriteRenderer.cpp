@@ -58,6 +58,10 @@ void SpriteRenderer::submit(Renderer& renderer) {
     renderer.submit(q);
 }
 
+void SpriteRenderer::setAnimatedSprite(std::string_view name) {
+    if (const Sprite* sp = SpriteAtlas::findSprite(std::string(name))) m_sprite = sp;
+}
+
 void SpriteRenderer::Deserialize(const nlohmann::json& f) {
     if (!f.is_object()) return;
     if (auto it = f.find("sprite"); it != f.end() && it->is_string())

@@ -8,6 +8,7 @@
 //   "sortingLayer": number or name, "orderInLayer": number,
 //   "material": shader name ("Grey"), "layer": culling layer 0..31
 
+#include "engine/anim/AnimatedProperties.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -17,12 +18,17 @@
 
 namespace eng {
 
-class SpriteRenderer : public Component, public Drawable {
+class SpriteRenderer : public Component, public Drawable, public AnimatedProperties {
 public:
     const Sprite* sprite() const { return m_sprite; }
     void setSprite(const Sprite* sprite) { m_sprite = sprite; }
     Color color() const { return m_color; }
     void setColor(Color c) { m_color = c; }
+
+    // Clips and colour tweens reach the tint and the sprite here.
+    Color animatedColor() const override { return m_color; }
+    void setAnimatedColor(Color c) override { m_color = c; }
+    void setAnimatedSprite(std::string_view name) override;
     bool flipX() const { return m_flipX; }
     void setFlipX(bool flip) { m_flipX = flip; }
     bool flipY() const { return m_flipY; }

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "engine/anim/AnimatedProperties.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
@@ -34,10 +35,15 @@ struct MeshQuad {
 };
 using UIMesh = std::vector<MeshQuad>;
 
-class Graphic : public Component {
+class Graphic : public Component, public AnimatedProperties {
 public:
     Color color() const { return m_color; }
     void setColor(Color c) { m_color = c; }
+
+    // Clips and colour tweens reach the colour (and an image's sprite) here.
+    Color animatedColor() const override { return m_color; }
+    void setAnimatedColor(Color c) override { m_color = c; }
+    void setAnimatedSprite(std::string_view) override {}
 
     // Whether touches stop at this graphic. Off for decorations over buttons
     // (shines, badges) so the button under them still gets the finger.

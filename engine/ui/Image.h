@@ -36,6 +36,7 @@ public:
     // Looks the sprite up in the atlases; an unknown name leaves no sprite
     // (and a warning from the atlas).
     void setSprite(const std::string& name);
+    void setAnimatedSprite(std::string_view name) override { setSprite(std::string(name)); }
 
     Type type = Type::Simple;
     bool fillCenter = true;

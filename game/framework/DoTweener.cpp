@@ -1,0 +1,376 @@
+#include "game/framework/DoTweener.h"
+
+#include "engine/app/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace CommonWorkFlow {
+
+namespace {
+
+void readFloat(const nlohmann::json& f, const char* key, float& out) {
+    if (auto it = f.find(key); it != f.end() && it->is_number()) out = it->get<float>();
+}
+
+void readBool(const nlohmann::json& f, const char* key, bool& out) {
+    if (auto it = f.find(key); it != f.end() && it->is_boolean()) out = it->get<bool>();
+}
+
+// [x, y, z] or {"x": .., "y": .., "z": ..}; missing parts keep their value.
+void readVec3(const nlohmann::json& f, const char* key, eng::Vec3& out) {
+    auto it = f.find(key);
+    if (it == f.end()) return;
+    const nlohmann::json& v = *it;
+    float* parts[3] = {&out.x, &out.y, &out.z};
+    if (v.is_array()) {
+        for (std::size_t i = 0; i < 3 && i < v.size(); ++i)
+            if (v[i].is_number()) *parts[i] = v[i].get<float>();
+    } else if (v.is_object()) {
+        readFloat(v, "x", out.x);
+        readFloat(v, "y", out.y);
+        readFloat(v, "z", out.z);
+    }
+}
+
+float shortestTurn(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+} // namespace
+
+// ---- DoTweener ---------------------------------------------------------------
+
+DoTweener::~DoTweener() {
+    // The run's callbacks point at this component.
+    if (_currentTweener.isActive()) _currentTweener.kill();
+}
+
+void DoTweener::Awake() {
+    if (!OnComplete) OnComplete = [this] { TweenAnim(); };
+    DoAwake();
+}
+
+void DoTweener::Start() {
+    DoStart();
+    if (IsStartRun) PlayForward();
+    IsStartRun = false;
+}
+
+void DoTweener::OnDestroy() {
+    stopRun();
+}
+
+void DoTweener::Deserialize(const nlohmann::json& f) {
+    if (!f.is_object()) return;
+    if (auto it = f.find("easeStyle"); it != f.end()) {
+        if (it->is_string()) {
+            if (auto e = eng::easing::fromName(it->get<std::string>()))
+                easeStyle = *e;
+            else
+                eng::log::warn("DoTweener: unknown ease " + it->get<std::string>());
+        } else if (it->is_number_integer()) {
+            const int e = it->get<int>();
+            if (e >= 0 && e <= static_cast<int>(eng::Ease::InOutBounce))
+                easeStyle = static_cast<eng::Ease>(e);
+        }
+    }
+    readBool(f, "IsStartRun", IsStartRun);
+    if (auto it = f.find("style"); it != f.end()) {
+        static const char* const names[] = {"Once", "Loop", "Repeatedly", "PingPong"};
+        if (it->is_number_integer()) {
+            const int s = it->get<int>();
+            if (s >= 0 && s <= 3) style = static_cast<Style>(s);
+        } else if (it->is_string()) {
+            for (int i = 0; i < 4; ++i)
+                if (it->get<std::string>() == names[i]) style = static_cast<Style>(i);
+        }
+    }
+}
+
+void DoTweener::TweenAnim() {
+    // Design-time listeners hear only the first run that completes.
+    auto listeners = OnCompleted;
+    OnCompleted.clear();
+    listeners();
+}
+
+void DoTweener::SetingTweener(eng::Tween _tweener) {
+    if (!_tweener) return;
+    _tweener.ease(easeStyle);
+    _currentTweener = _tweener;
+}
+
+void DoTweener::HctStatePause() {
+    _currentTweener.pause();
+}
+
+void DoTweener::HctStatePlay() {
+    _currentTweener.play();
+}
+
+void DoTweener::stopRun() {
+    if (_currentTweener.isActive() && !_currentTweener.isComplete()) _currentTweener.kill();
+}
+
+// ---- alpha fades -------------------------------------------------------------
+
+namespace {
+template <class G> float alphaOf(const G* g) {
+    return g ? g->color().a : 1.0f;
+}
+template <class G> void setAlpha(G* g, float a) {
+    if (!g) return;
+    eng::Color c = g->color();
+    c.a = a;
+    g->setColor(c);
+}
+void readAlphaFields(const nlohmann::json& f, float& start, float& end, float& time) {
+    readFloat(f, "StartAlpha", start);
+    readFloat(f, "EndAlpha", end);
+    readFloat(f, "durtion", time);
+}
+} // namespace
+
+eng::ui::Image* HCTweenAlpha::image() {
+    if (!_sprite) _sprite = GetComponent<eng::ui::Image>();
+    return _sprite;
+}
+
+void HCTweenAlpha::Deserialize(const nlohmann::json& f) {
+    DoTweener::Deserialize(f);
+    if (f.is_object()) readAlphaFields(f, StartAlpha, EndAlpha, durtion);
+}
+
+float HCTweenAlpha::GetAlpha() {
+    return alphaOf(image());
+}
+void HCTweenAlpha::apply(float a) {
+    setAlpha(image(), a);
+}
+void HCTweenAlpha::StartValue() {
+    StartAlpha = EndAlpha = GetAlpha();
+}
+
+bool HCTweenAlpha::hasTarget() {
+    if (image()) return true;
+    handOverToText();
+    return false;
+}
+
+void HCTweenAlpha::PlayForward() {
+    Forward = true;
+    StyleFunction(StartAlpha, EndAlpha);
+}
+
+void HCTweenAlpha::PlayReverse() {
+    Forward = false;
+    StyleFunction(EndAlpha, StartAlpha);
+}
+
+void HCTweenAlpha::handOverToText() {
+    if (!m_textFade) {
+        // This component has nothing to do here any more; it stays a moment
+        // so that the code asking for the run can still reach it.
+        eng::World* w = eng::World::current();
+        if (w && !Invoke([this, w] { w->Destroy(*this); }, 1.0f)) w->Destroy(*this);
+        m_textFade = &gameObject().AddComponent<HCTweenTextAlpha>();
+        m_textFade->StartAlpha = StartAlpha;
+        m_textFade->EndAlpha = EndAlpha;
+        m_textFade->durtion = durtion;
+        m_textFade->style = style;
+        m_textFade->IsStartRun = IsStartRun;
+    }
+    if (Forward)
+        m_textFade->PlayForward();
+    else
+        m_textFade->PlayReverse();
+}
+
+bool HCTweenSpriteAlpha::hasTarget() {
+    return _sprite || (_sprite = GetComponent<eng::SpriteRenderer>());
+}
+
+void HCTweenSpriteAlpha::Deserialize(const nlohmann::json& f) {
+    DoTweener::Deserialize(f);
+    if (f.is_object()) readAlphaFields(f, StartAlpha, EndAlpha, durtion);
+}
+
+float HCTweenSpriteAlpha::GetAlpha() {
+    hasTarget();
+    return alphaOf(_sprite);
+}
+void HCTweenSpriteAlpha::apply(float a) {
+    setAlpha(_sprite, a);
+}
+void HCTweenSpriteAlpha::StartValue() {
+    StartAlpha = EndAlpha = GetAlpha();
+}
+
+void HCTweenSpriteAlpha::PlayForward() {
+    Forward = true;
+    StyleFunction(StartAlpha, EndAlpha);
+}
+
+void HCTweenSpriteAlpha::PlayReverse() {
+    Forward = false;
+    StyleFunction(EndAlpha, StartAlpha);
+}
+
+bool HCTweenTextAlpha::hasTarget() {
+    return _text || (_text = GetComponent<eng::ui::Text>());
+}
+
+void HCTweenTextAlpha::Deserialize(const nlohmann::json& f) {
+    DoTweener::Deserialize(f);
+    if (f.is_object()) readAlphaFields(f, StartAlpha, EndAlpha, durtion);
+}
+
+float HCTweenTextAlpha::GetAlpha() {
+    hasTarget();
+    return alphaOf(_text);
+}
+void HCTweenTextAlpha::apply(float a) {
+    setAlpha(_text, a);
+}
+void HCTweenTextAlpha::StartValue() {
+    StartAlpha = EndAlpha = GetAlpha();
+}
+
+// ---- positions -----------------------------------------------------------------
+
+namespace {
+void readMoveFields(const nlohmann::json& f, eng::Vec3& from, eng::Vec3& to, float& time) {
+    readVec3(f, "Form", from);
+    readVec3(f, "To", to);
+    readFloat(f, "MoveTime", time);
+}
+} // namespace
+
+eng::Transform& HCTweenLocalPosition::target() {
+    if (!my) my = &transform();
+    return *my;
+}
+
+void HCTweenLocalPosition::Deserialize(const nlohmann::json& f) {
+    DoTweener::Deserialize(f);
+    if (f.is_object()) readMoveFields(f, Form, To, MoveTime);
+}
+
+void HCTweenLocalPosition::StartValue() {
+    Form = target().localPosition();
+}
+void HCTweenLocalPosition::EndValue() {
+    To = target().localPosition();
+}
+eng::Vec3 HCTweenLocalPosition::current() {
+    return target().localPosition();
+}
+void HCTweenLocalPosition::apply(eng::Vec3 v) {
+    target().setLocalPosition(v);
+}
+
+eng::ui::RectTransform& HCTweenRectTranPosition::target() {
+    if (!my) my = &eng::ui::rectTransformOf(gameObject());
+    return *my;
+}
+
+void HCTweenRectTranPosition::Deserialize(const nlohmann::json& f) {
+    DoTweener::Deserialize(f);
+    if (f.is_object()) readMoveFields(f, Form, To, MoveTime);
+}
+
+void HCTweenRectTranPosition::StartValue() {
+    Form = current();
+}
+void HCTweenRectTranPosition::EndValue() {
+    To = current();
+}
+
+eng::Vec3 HCTweenRectTranPosition::current() {
+    eng::ui::RectTransform& rt = target();
+    const eng::Vec2 p = rt.anchoredPosition();
+    return {p.x, p.y, rt.transform().localPosition().z};
+}
+
+void HCTweenRectTranPosition::apply(eng::Vec3 v) {
+    eng::ui::RectTransform& rt = target();
+    rt.setAnchoredPosition({v.x, v.y});
+    eng::Vec3 local = rt.transform().localPosition();
+    local.z = v.z;
+    rt.transform().setLocalPosition(local);
+}
+
+// ---- rotation ----------------------------------------------------------------
+
+eng::Transform& HCTweenLocalRotation::target() {
+    if (!my) my = &transform();
+    return *my;
+}
+
+void HCTweenLocalRotation::Deserialize(const nlohmann::json& f) {
+    DoTweener::Deserialize(f);
+    if (f.is_object()) readMoveFields(f, Form, To, MoveTime);
+}
+
+void HCTweenLocalRotation::PlayForward() {
+    if (mtweener) return;
+    StyleFunction(Form, To);
+    mtweener = _currentTweener;
+}
+
+void HCTweenLocalRotation::StartValue() {
+    Form = current();
+}
+void HCTweenLocalRotation::EndValue() {
+    To = current();
+}
+
+eng::Vec3 HCTweenLocalRotation::current() {
+    // Only z turns a flat object; x and y are never applied.
+    return {0.0f, 0.0f, target().rotation()};
+}
+
+void HCTweenLocalRotation::apply(eng::Vec3 v) {
+    target().setRotation(v.z);
+}
+
+eng::Vec3 HCTweenLocalRotation::towards(eng::Vec3 at, eng::Vec3 to) const {
+    return {to.x, to.y, at.z + shortestTurn(to.z - at.z)};
+}
+
+// ---- scale ---------------------------------------------------------------------
+
+eng::Transform& HCTweenScale::myTransform() {
+    if (!tr) tr = &transform();
+    return *tr;
+}
+
+void HCTweenScale::Deserialize(const nlohmann::json& f) {
+    DoTweener::Deserialize(f);
+    if (!f.is_object()) return;
+    readVec3(f, "formScale", formScale);
+    readVec3(f, "toScale", toScale);
+    readFloat(f, "animTime", animTime);
+}
+
+void HCTweenScale::StartValue() {
+    formScale = myTransform().localScale();
+}
+void HCTweenScale::EndValue() {
+    toScale = myTransform().localScale();
+}
+void HCTweenScale::apply(eng::Vec3 v) {
+    myTransform().setLocalScale(v);
+}
+
+} // namespace CommonWorkFlow
