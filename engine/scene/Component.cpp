@@ -56,7 +56,7 @@ void Component::notifyDeactivated() {
 
 RoutineId Component::StartCoroutine(Routine routine) {
     auto* w = World::current();
-    // Like the engines players know: a sequence only runs on a live component.
+    // A sequence only runs on a live component: an inactive one has nothing to drive it.
     if (!w || !isActiveAndEnabled() || m_destroyPending) return 0;
     return w->routines().start(this, std::move(routine));
 }

@@ -216,7 +216,7 @@ void World::markDestroyPending(GameObject& object) {
 }
 
 void World::destroyNow(GameObject& object) {
-    // Children first, as in the engines players know: they end before their parent.
+    // Children first: they end before the parent they may still refer to.
     std::vector<GameObject*> kids;
     for (auto& k : object.m_children) kids.push_back(k.get());
     for (GameObject* k : kids) destroyNow(*k);
