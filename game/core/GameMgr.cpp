@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
@@ -27,20 +28,21 @@ const LevelData* levelTable() {
     return data ? &data->levelData : nullptr;
 }
 
-// Whole days from 00:00 of a "yyyyMMdd" local date to now, or -1 when it
+// Whole days from 00:00 of a "yyyyMMdd" local date to now, truncated toward
+// zero (negative when the clock stands before that date), or none when it
 // does not read as a date. Counted in the game's local ticks, so a shifted
 // game clock counts too.
-int daysSince(const std::string& day) {
-    if (day.size() != 8) return -1;
+std::optional<int> daysSince(const std::string& day) {
+    if (day.size() != 8) return std::nullopt;
     for (char ch : day)
-        if (ch < '0' || ch > '9') return -1;
+        if (ch < '0' || ch > '9') return std::nullopt;
     std::tm tm{};
     tm.tm_year = std::stoi(day.substr(0, 4)) - 1900;
     tm.tm_mon = std::stoi(day.substr(4, 2)) - 1;
     tm.tm_mday = std::stoi(day.substr(6, 2));
     tm.tm_isdst = -1;
     const std::time_t birth = std::mktime(&tm);
-    if (birth == static_cast<std::time_t>(-1)) return -1;
+    if (birth == static_cast<std::time_t>(-1)) return std::nullopt;
     std::tm local{};
     localtime_r(&birth, &local);
     constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
@@ -129,11 +131,11 @@ void GameMgr::buildFromArchive(Archive& archive) {
     if (archive.loginNum != 0) {
         if (archive.preLoginDay.value_or("") != today) {
             archive.loginDay += 1;
-            const int days = daysSince(archive.birthDay);
-            if (days < 0)
+            const std::optional<int> days = daysSince(archive.birthDay);
+            if (!days)
                 eng::log::warn("birthday \"" + archive.birthDay + "\" does not read as a date");
-            else if (days <= 7)
-                Ports::analytics().loginDayEvent(days, level, maxUnlockEngineID);
+            else if (*days <= 7)
+                Ports::analytics().loginDayEvent(*days, level, maxUnlockEngineID);
         }
         archive.preLoginDay = today;
     } else {

@@ -6,7 +6,9 @@
 namespace CommonWorkFlow {
 
 int LogicScheduler::frameIndex() {
-    if (!mapInstance) mapInstance = GameMgr::getInst();
+    // Follow the live game state: a pointer kept from an earlier game scene
+    // would point at freed memory.
+    mapInstance = GameMgr::getInst();
     return mapInstance ? mapInstance->logicLoopIndex() : 0;
 }
 

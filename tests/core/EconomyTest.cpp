@@ -204,6 +204,25 @@ TEST_F(OfflineTest, ClockSetBackwardsPaysNothing) {
     EXPECT_EQ(game->offLineBuffSecond, -3600);
 }
 
+TEST_F(OfflineTest, ShopCoolDownsTickEachLogicSecondAndRunOutWhileAway) {
+    frames(1); // the game state's own first step of both loops
+    game->AddBuff("Bonus", 300);
+    game->AddBuff("Diamond", 90061); // one day, one hour, one minute, one second
+    EXPECT_EQ(Config::_AllBuff["Bonus"], 299);
+    EXPECT_EQ(game->CDforBonus, "0:4:59");
+    EXPECT_EQ(game->CDforDiamond, "25:1:0");
+    frames(61);
+    EXPECT_EQ(Config::_AllBuff["Bonus"], 298);
+    EXPECT_EQ(game->CDforDiamond, "25:0:59");
+
+    away(600);
+    frames(61);
+    EXPECT_EQ(Config::_AllBuff["Bonus"], 0);
+    EXPECT_FALSE(game->mLogicScheduler.IsScheduled("LoopShopBonusAdsItem"));
+    EXPECT_EQ(Config::_AllBuff["Diamond"], 90059 - 600 - 1);
+    EXPECT_TRUE(game->mLogicScheduler.IsScheduled("LoopShopDiamondAdsItem"));
+}
+
 TEST_F(OfflineTest, RecordThatNeverSawASaveDoesNotWrapTheCount) {
     game->lastOffLineTime = 0;
     game->setOfflineSecond();

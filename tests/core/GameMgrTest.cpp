@@ -59,6 +59,7 @@ TEST_F(GameStartTest, ReturningPlayerDailyLoginRules) {
         {"20260308", "20260309", 4, true, 2},  // next day, install two days old
         {"20260303", "20260309", 4, true, 7},  // seven whole days: still sent
         {"20260302", "20260309", 4, false, 0}, // eight days: not sent
+        {"20260313", "20260309", 4, true, -2}, // clock set back before the install: sent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.birthDay + std::string("/") + c.preLoginDay);
