@@ -14,24 +14,12 @@
 #include "engine/app/WallClock.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Device.h"
+#include "engine/res/Resources.h"
 #include "game/GameComponents.h"
 #include "game/core/Report.h"
 #include "game/data/Localization.h"
 
 namespace {
-std::filesystem::path findAssets(const char* argv0) {
-    // Next to the executable first (an installed or copied build), then the
-    // build tree this binary came from.
-    std::error_code ec;
-    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    const auto beside = exe.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside / "Resources", ec)) return beside;
-    const auto above = exe.parent_path().parent_path() / "assets";
-    if (std::filesystem::is_directory(above / "Resources", ec)) return above;
-    return SW_ASSET_DIR;
-}
-
 bool writeReport(const std::string& target) {
     const std::string text = buildGameReport().dump(2) + "\n";
     if (target == "-") {
@@ -71,7 +59,7 @@ int main(int argc, char** argv) {
     config.headless = cl.headless;
     config.frames = cl.frames;
     if (cl.screenshotFile) config.screenshotFile = *cl.screenshotFile;
-    config.assetDir = findAssets(argv[0]);
+    config.assetDir = eng::Resources::locateRoot(SW_ASSET_DIR);
     if (cl.dataDir) {
         std::error_code ec;
         std::filesystem::create_directories(*cl.dataDir, ec);

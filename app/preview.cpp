@@ -37,13 +37,6 @@ bool parseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-std::filesystem::path findAssets() {
-    std::error_code ec;
-    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    const auto beside = exe.parent_path() / "assets";
-    if (!ec && std::filesystem::is_directory(beside / "Resources", ec)) return beside;
-    return SW_ASSET_DIR;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +81,7 @@ int main(int argc, char** argv) {
     config.headless = true;
     config.windowWidth = width;
     config.windowHeight = height;
-    config.assetDir = findAssets();
+    config.assetDir = eng::Resources::locateRoot(SW_ASSET_DIR);
     config.screenshotFile = out;
     config.frames = frames > 0 ? frames : (isScene ? 150 : 2);
     // Previews never touch a player's saves.

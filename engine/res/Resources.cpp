@@ -14,6 +14,17 @@ std::filesystem::path& rootPath() {
 void Resources::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
 const std::filesystem::path& Resources::root() { return rootPath(); }
 
+std::filesystem::path Resources::locateRoot(const std::filesystem::path& fallback) {
+    std::error_code ec;
+    const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) return fallback;
+    for (const auto& dir : {exe.parent_path(), exe.parent_path().parent_path()}) {
+        const auto candidate = dir / "assets";
+        if (std::filesystem::is_directory(candidate / "Resources", ec)) return candidate;
+    }
+    return fallback;
+}
+
 std::optional<std::filesystem::path> Resources::find(std::string_view resourcePath) {
     // Resource paths are ours, but keep them inside the resource folder.
     const std::string rel(resourcePath);

@@ -13,6 +13,9 @@ namespace eng {
 class Resources {
 public:
     static void setRoot(std::filesystem::path root);
+    // The asset folder of an installed or copied build: "assets" beside the
+    // running executable, else one folder up, else fallback (the build tree).
+    static std::filesystem::path locateRoot(const std::filesystem::path& fallback);
     static const std::filesystem::path& root();
 
     // A resource path such as "Config/ShopInfoJson" maps to a file under

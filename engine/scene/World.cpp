@@ -92,8 +92,6 @@ std::vector<Component*> World::liveComponents() const {
     return out;
 }
 
-void World::awakeNewComponent(Component& c) { c.notifyActivated(); }
-
 bool World::buildStep(PendingLoad& load) {
     // Step 0 reads and checks the description, step 1 builds the objects;
     // the split lets the loading screen see progress before the scene is

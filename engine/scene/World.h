@@ -87,9 +87,6 @@ public:
     // Notification walk over the live components, in tree order.
     std::vector<Component*> liveComponents() const;
 
-    // Makes objects created in scenes that are not loading awake at once.
-    void awakeNewComponent(Component& c);
-
 private:
     struct PendingLoad {
         std::shared_ptr<SceneLoad> status;

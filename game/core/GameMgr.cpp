@@ -1,10 +1,8 @@
 #include "game/core/GameMgr.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <optional>
 
@@ -17,6 +15,7 @@
 #include "game/data/GameDataMgr.h"
 #include "game/data/GameDataUtils.h"
 #include "game/data/Localization.h"
+#include "game/framework/TimeHelper.h"
 #include "game/save/ArchiveMgr.h"
 
 namespace {
@@ -28,27 +27,17 @@ const LevelData* levelTable() {
     return data ? &data->levelData : nullptr;
 }
 
-// Whole days from 00:00 of a "yyyyMMdd" local date to now, truncated toward
-// zero (negative when the clock stands before that date), or none when it
-// does not read as a date. Counted in the game's local ticks, so a shifted
-// game clock counts too.
+// Whole days from 00:00 of a "yyyyMMdd" local date to now (negative when the
+// clock reads earlier), or none when the text is not a date. Counted on the
+// game's clock, so a shifted clock counts too.
 std::optional<int> daysSince(const std::string& day) {
     if (day.size() != 8) return std::nullopt;
     for (char ch : day)
         if (ch < '0' || ch > '9') return std::nullopt;
-    std::tm tm{};
-    tm.tm_year = std::stoi(day.substr(0, 4)) - 1900;
-    tm.tm_mon = std::stoi(day.substr(4, 2)) - 1;
-    tm.tm_mday = std::stoi(day.substr(6, 2));
-    tm.tm_isdst = -1;
-    const std::time_t birth = std::mktime(&tm);
-    if (birth == static_cast<std::time_t>(-1)) return std::nullopt;
-    std::tm local{};
-    localtime_r(&birth, &local);
-    constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
-    const std::int64_t birthTicks =
-        kUnixEpochTicks + (static_cast<std::int64_t>(birth) + local.tm_gmtoff) * kTicksPerSecond;
-    const std::int64_t diff = GameDataUtils::getCurTicks() - birthTicks;
+    const int y = std::stoi(day.substr(0, 4)), m = std::stoi(day.substr(4, 2)),
+              d = std::stoi(day.substr(6, 2));
+    const std::int64_t birth = CommonWorkFlow::DateTime::FromDate(y, m, d).Ticks();
+    const std::int64_t diff = GameDataUtils::getCurTicks() - birth;
     return static_cast<int>(diff / (86400 * kTicksPerSecond));
 }
 } // namespace

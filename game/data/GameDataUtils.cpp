@@ -2,42 +2,17 @@
 
 #include <cctype>
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 
-#include "engine/app/WallClock.h"
+#include "game/framework/TimeHelper.h"
 
-namespace {
-// Ticks from 0001-01-01 to 1970-01-01.
-constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
-
-std::tm localNow(std::int64_t& unixMicros) {
-    const auto now = eng::WallClock::now();
-    unixMicros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-    std::time_t secs = static_cast<std::time_t>(unixMicros / 1000000);
-    if (unixMicros % 1000000 < 0) --secs;
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    return tm;
-}
-} // namespace
-
+// The game's own calendar does the work: local time from the game's clock.
 std::string GameDataUtils::getCurDayString() {
-    std::int64_t us = 0;
-    const std::tm tm = localNow(us);
-    // Room for any int fields, so the compiler can see nothing is cut.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return buf;
+    return CommonWorkFlow::TimeHelper::GetCurrentTime().ToString("yyyyMMdd");
 }
 
 std::int64_t GameDataUtils::getCurTicks() {
-    std::int64_t us = 0;
-    const std::tm tm = localNow(us);
-    return kUnixEpochTicks + (us + static_cast<std::int64_t>(tm.tm_gmtoff) * 1000000) * 10;
+    return CommonWorkFlow::TimeHelper::GetCurrentTime().Ticks();
 }
 
 namespace {

@@ -8,5 +8,6 @@
 
 #include "game/save/Archive.h"
 
+// Throws eng::nrbf::Error when a record cannot be written (invalid UTF-8 text).
 std::string encodeArchive(const Archive& archive);
 std::optional<Archive> decodeArchive(std::string_view bytes, std::string& error);

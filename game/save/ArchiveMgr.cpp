@@ -14,6 +14,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/Ports.h"
 #include "game/data/GameDataUtils.h"
+#include "game/framework/TimeHelper.h"
 
 ArchiveMgr::~ArchiveMgr() {
     if (instance == this) instance = nullptr;
@@ -212,11 +213,10 @@ void ArchiveMgr::SaveAllBuff() {
 }
 
 void ArchiveMgr::LoadDateTime() {
-    const std::string day = GameDataUtils::getCurDayString();
     // "2021_3_7": plain numbers, no leading zeros.
-    const std::string today = std::to_string(std::stoi(day.substr(0, 4))) + "_" +
-                              std::to_string(std::stoi(day.substr(4, 2))) + "_" +
-                              std::to_string(std::stoi(day.substr(6, 2)));
+    const auto now = CommonWorkFlow::TimeHelper::GetCurrentTime();
+    const std::string today = std::to_string(now.Year()) + "_" + std::to_string(now.Month()) +
+                              "_" + std::to_string(now.Day());
     if (today != Config::currentDayStr) {
         Config::currentDayStr = today;
         Config::subscribedCount = 5;

@@ -24,8 +24,6 @@ TEST(ScreenUtilsTest, ScreenClassesAndFactoryScale) {
         EXPECT_EQ(DeviceUtil::classify(r), c.type) << c.w << "x" << c.h;
         EXPECT_NEAR(DeviceUtil::screenScale(r, c.type), c.scale, 1e-4f) << c.w << "x" << c.h;
     }
-    // A background on a tall phone grows by r / 1.777.
-    EXPECT_NEAR(2340.0f / 1080.0f / 1.777f, 1.2193f, 1e-4f);
 }
 
 TEST(ScreenUtilsTest, HexColours) {

@@ -217,3 +217,14 @@ TEST_F(ArchiveLoadTest, SavesOnlyInTheGameSceneAndKeepsTheLastGoodOneAsBackup) {
     EXPECT_EQ(second->gold, "500");
     EXPECT_EQ(previous->gold, "0");
 }
+
+TEST_F(ArchiveLoadTest, ARecordThatCannotBeWrittenLeavesTheOldFile) {
+    const std::string good = encodeArchive(testing_support::fullArchive());
+    writeBytes(main(), good);
+    Archive bad = testing_support::fullArchive();
+    bad.vipAccelerateTime = "\xff\xfe"; // not text the stream can carry
+    std::string error;
+    EXPECT_FALSE(BinarySaver().SerializeObject(bad, main(), error));
+    EXPECT_NE(error.find("could not be encoded"), std::string::npos) << error;
+    EXPECT_EQ(*eng::Resources::readFile(main()), good);
+}
