@@ -10,8 +10,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
-#include "engine/app/Log.h"
-#include "engine/app/WallClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Device.h"
 #include "engine/res/Resources.h"

@@ -16,7 +16,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/render/Camera.h"
-#include "engine/res/Prefabs.h"
+#include "engine/scene/Prefabs.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFile.h"

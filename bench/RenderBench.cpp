@@ -12,7 +12,7 @@
 // order for all, atlases interleaved: the worst case, no sort and a call for
 // almost every sprite.
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"

@@ -5,7 +5,7 @@
 // so neither needs to know how anything draws. An object with no such
 // component simply ignores colour and sprite changes.
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 
 #include <functional>
 #include <string_view>

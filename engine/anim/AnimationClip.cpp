@@ -1,7 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include "engine/anim/AnimatedProperties.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/app/Log.h"
-#include "engine/app/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -1,6 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 
 #include <map>

@@ -7,10 +7,10 @@
 #include <csignal>
 #include <thread>
 
-#include "engine/app/Input.h"
-#include "engine/app/Log.h"
-#include "engine/app/Random.h"
-#include "engine/app/Time.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/RenderComponents.h"
@@ -194,8 +194,8 @@ int Application::run() {
         }
         // Headless runs draw only the frame that is captured; the others
         // would be thrown away unseen.
-        const bool last = m_config.frames && m_framesRun + 1 >= *m_config.frames;
-        const bool capture = wantsShot && last;
+        const bool lastFrame = m_config.frames && m_framesRun + 1 >= *m_config.frames;
+        const bool capture = wantsShot && lastFrame;
         if (m_gl && (!m_config.headless || capture))
             m_world->frame(dt, [this, capture] { render(capture); });
         else

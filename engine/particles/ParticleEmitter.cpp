@@ -1,8 +1,8 @@
 #include "engine/particles/ParticleEmitter.h"
 
-#include "engine/app/Log.h"
-#include "engine/app/Random.h"
-#include "engine/app/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

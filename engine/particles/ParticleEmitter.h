@@ -26,9 +26,9 @@
 // seeded from "seed" or, when that is 0, from eng::Random when it starts
 // playing, so a seeded run repeats exactly.
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 #include <functional>

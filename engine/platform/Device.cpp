@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {

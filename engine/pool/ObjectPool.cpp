@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/Log.h"
-#include "engine/res/Prefabs.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Prefabs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

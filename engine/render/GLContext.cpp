@@ -1,6 +1,6 @@
 #include "engine/render/GLContext.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 
 #include <SDL.h>

@@ -3,7 +3,7 @@
 // that share a texture and a material object, so share materials (the
 // named ones below) rather than making one per sprite.
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/Shader.h"
 
 #include <memory>

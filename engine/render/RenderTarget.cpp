@@ -1,6 +1,6 @@
 #include "engine/render/RenderTarget.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 // Small value types shared by the renderer's public headers.
 
-#include "engine/render/Color.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 //   5. blits and compositing
 //   6. walking the world
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Gl.h"
 #include "engine/scene/GameObject.h"

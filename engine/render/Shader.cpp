@@ -1,6 +1,6 @@
 #include "engine/render/Shader.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/res/Resources.h"
 

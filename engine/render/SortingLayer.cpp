@@ -1,6 +1,6 @@
 #include "engine/render/SortingLayer.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 

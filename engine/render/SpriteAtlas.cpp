@@ -1,6 +1,6 @@
 #include "engine/render/SpriteAtlas.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 
 #include <algorithm>

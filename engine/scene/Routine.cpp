@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/app/Log.h"
-#include "engine/app/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/World.h"
 
 namespace eng {

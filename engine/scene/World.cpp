@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/Log.h"
-#include "engine/app/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneFile.h"
 
 namespace eng {

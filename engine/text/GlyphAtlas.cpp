@@ -1,6 +1,6 @@
 #include "engine/text/GlyphAtlas.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 

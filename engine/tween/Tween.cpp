@@ -8,7 +8,7 @@
 //   4. Handles and builders
 
 #include "engine/anim/AnimatedProperties.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/ObjectWatch.h"
 #include "engine/tween/TweenCore.h"
@@ -390,11 +390,11 @@ public:
 
 protected:
     void render(float pos, int loop) override {
-        const float target = (loopType == LoopType::Yoyo && loop % 2 == 1) ? duration - pos : pos;
-        if (target >= m_seqTime)
-            forward(target);
+        const float seqPos = (loopType == LoopType::Yoyo && loop % 2 == 1) ? duration - pos : pos;
+        if (seqPos >= m_seqTime)
+            forward(seqPos);
         else
-            backward(target);
+            backward(seqPos);
     }
 
     void beginLoop(int loop) override {
@@ -424,12 +424,12 @@ private:
         m_seqTime = 0.0f;
     }
 
-    void forward(float target) {
+    void forward(float seqPos) {
         const unsigned epoch = m_epoch;
         for (auto& item : items) {
-            if (item.start > target) break;
+            if (item.start > seqPos) break;
             if (item.tween) {
-                item.tween->moveTo(target - item.start, m_firing);
+                item.tween->moveTo(seqPos - item.start, m_firing);
             } else if (!item.fired) {
                 item.fired = true;
                 if (m_firing && item.callback) {
@@ -439,22 +439,22 @@ private:
             }
             if (killed || m_epoch != epoch) return;
         }
-        m_seqTime = target;
+        m_seqTime = seqPos;
     }
 
-    void backward(float target) {
+    void backward(float seqPos) {
         const float from = m_seqTime;
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (!it->tween) {
-                if (it->start > target) it->fired = false;
+                if (it->start > seqPos) it->fired = false;
                 continue;
             }
             // Only children whose span the run passes through: a child that
-            // ended before target must not override the one after it.
-            if (!it->tween->started || it->start > from || it->end() < target) continue;
-            it->tween->seek(target - it->start);
+            // ended before seqPos must not override the one after it.
+            if (!it->tween->started || it->start > from || it->end() < seqPos) continue;
+            it->tween->seek(seqPos - it->start);
         }
-        m_seqTime = target;
+        m_seqTime = seqPos;
     }
 
     float m_seqTime = 0.0f;

@@ -33,8 +33,8 @@
 // A placed tween whose object goes stays silent and the sequence plays on.
 // Tweens need a World: made without one, they never run.
 
-#include "engine/render/Color.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
-#include "engine/app/Time.h"
+#include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenCore.h"
 

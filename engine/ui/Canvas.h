@@ -23,7 +23,7 @@
 
 #include "engine/render/Drawable.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Camera;

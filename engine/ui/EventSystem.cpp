@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/Input.h"
-#include "engine/app/Time.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/ObjectWatch.h"

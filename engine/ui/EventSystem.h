@@ -22,7 +22,7 @@
 
 #include <memory>
 
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class GameObject;

@@ -10,7 +10,7 @@
 #include "engine/anim/AnimatedProperties.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Material;

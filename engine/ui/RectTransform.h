@@ -19,7 +19,7 @@
 
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng::ui {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/render/Color.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
 
 namespace eng::ui::json {
 

@@ -9,9 +9,9 @@
 
 #include <array>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Material;

@@ -6,8 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include "engine/app/Log.h"
-#include "engine/app/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Routine.h"
 #include "game/core/Config.h"
 #include "game/core/Ports.h"

@@ -1,6 +1,6 @@
 #include "game/core/UnitFormat.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "game/data/GameDataMgr.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"

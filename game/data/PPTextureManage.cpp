@@ -2,7 +2,7 @@
 
 #include "engine/scene/World.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,7 +1,7 @@
 #include "game/framework/AnimationHelpers.h"
 
-#include "engine/app/Random.h"
-#include "engine/app/Time.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "game/framework/DoTweener.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"

@@ -16,7 +16,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "game/framework/Callback.h"
 

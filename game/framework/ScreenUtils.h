@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 #include "game/framework/Callback.h"
 
 namespace CommonWorkFlow {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <ostream>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace CommonWorkFlow {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/WallClock.h"
+#include "engine/core/WallClock.h"
 
 namespace CommonWorkFlow {
 

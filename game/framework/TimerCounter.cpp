@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace CommonWorkFlow {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 
 namespace CommonWorkFlow {

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimatedProperties.h"
-#include "engine/app/Time.h"
+#include "engine/core/Time.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "tests/engine/EngineTestSupport.h"

@@ -3,7 +3,7 @@
 
 #include "engine/particles/ParticleEmitter.h"
 
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 #include "tests/engine/EngineTestSupport.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "game/core/BigInteger.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/app/Time.h"
-#include "engine/app/WallClock.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/res/Resources.h"

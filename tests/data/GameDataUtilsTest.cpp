@@ -1,6 +1,6 @@
 #include "game/data/GameDataUtils.h"
 
-#include "engine/app/WallClock.h"
+#include "engine/core/WallClock.h"
 #include "game/framework/TimeHelper.h"
 
 #include <gtest/gtest.h>

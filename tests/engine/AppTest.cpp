@@ -10,9 +10,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
-#include "engine/app/Random.h"
-#include "engine/app/Time.h"
-#include "engine/app/WallClock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace {

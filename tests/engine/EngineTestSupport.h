@@ -14,8 +14,8 @@
 
 #include <cstdlib>
 
-#include "engine/app/Log.h"
-#include "engine/app/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

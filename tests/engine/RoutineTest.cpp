@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Time.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -75,7 +75,7 @@ TEST_F(EngineRoutineTest, SecondsFollowTheTimeScaleAndRealtimeSecondsDoNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engtest::FreshClocks clocks;
+        engtest::FreshClocks caseClocks;
         eng::World w;
         Events events;
         auto& p = w.CreateObject("P").AddComponent<Probe>(events, "P");
@@ -174,7 +174,7 @@ TEST_F(EngineRoutineTest, ASequenceStopsWithItsComponent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engtest::FreshClocks clocks;
+        engtest::FreshClocks caseClocks;
         eng::World w;
         Events events;
         auto& holder = w.CreateObject("Holder");
@@ -216,7 +216,7 @@ TEST_F(EngineRoutineTest, ASequenceMayEndItsOwnObjectFromInside) {
     for (bool nested : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (nested ? ", from an awaited sequence" : ""));
-            engtest::FreshClocks clocks;
+            engtest::FreshClocks caseClocks;
             eng::World w;
             Events events;
             auto& holder = w.CreateObject("Holder");

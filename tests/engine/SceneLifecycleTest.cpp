@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Time.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "tests/engine/EngineTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "tests/engine/EngineTestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "game/framework/BaseUI.h"
 
-#include "engine/app/Time.h"
+#include "engine/core/Time.h"
 #include "game/core/Ports.h"
 #include "tests/core/GameFixture.h"
 
@@ -61,24 +61,24 @@ TEST_F(FrameworkBaseUI, OpenAndCloseInOneFrameCountsOnceAndLeavesThePointerShown
 }
 
 TEST_F(FrameworkBaseUI, OpenWindowHidesPointerAndBlocksFactoryUntilClosed) {
-    GameMgr& game = startGame();
+    GameMgr& mgr = startGame();
     frames(1);
     SampleWindow& w = window();
     w.gameObject().SetActive(true);
     EXPECT_EQ(count(), 1);
     EXPECT_FALSE(called("showGuide(false)")); // the opening touch is still being handled
-    EXPECT_TRUE(game.canControl);
+    EXPECT_TRUE(mgr.canControl);
     frames(2);
     EXPECT_TRUE(called("showGuide(false)"));
-    EXPECT_FALSE(game.canControl);
+    EXPECT_FALSE(mgr.canControl);
 
     Ports::clearCalls();
     w.gameObject().SetActive(false);
     EXPECT_EQ(count(), 0);
     EXPECT_TRUE(called("showGuide(true)"));
-    EXPECT_FALSE(game.canControl); // input comes back a moment later
+    EXPECT_FALSE(mgr.canControl); // input comes back a moment later
     frames(20);
-    EXPECT_TRUE(game.canControl);
+    EXPECT_TRUE(mgr.canControl);
 }
 
 TEST_F(FrameworkBaseUI, DestroyingAVisibleWindowLowersTheCountOnce) {
@@ -104,14 +104,14 @@ TEST_F(FrameworkBaseUI, DestroyingAVisibleWindowLowersTheCountOnce) {
 }
 
 TEST_F(FrameworkBaseUI, WithoutMainScreenWindowsLeaveTheGameAlone) {
-    GameMgr& game = startGame();
+    GameMgr& mgr = startGame();
     frames(1);
     Ports::setMainScreen(nullptr);
     Ports::clearCalls();
     SampleWindow& w = window();
     w.gameObject().SetActive(true);
     frames(3);
-    EXPECT_TRUE(game.canControl);
+    EXPECT_TRUE(mgr.canControl);
     w.gameObject().SetActive(false);
     world->Destroy(w.gameObject());
     frames(1);

@@ -3,7 +3,7 @@
 
 #include "game/data/PPTextureManage.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/res/Resources.h"

@@ -1,8 +1,8 @@
 #include "game/framework/TimeHelper.h"
 #include "game/framework/TimerCounter.h"
 
-#include "engine/app/Log.h"
-#include "engine/app/WallClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/framework/WebRequestMonitor.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/Time.h"
-#include "engine/res/Prefabs.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Prefabs.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"

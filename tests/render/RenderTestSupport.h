@@ -3,7 +3,7 @@
 // (tests skip, saying why, when the machine cannot make one), pixel probes,
 // solid-colour textures and a warning capture.
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Time.h"
+#include "engine/core/Time.h"
 #include "engine/pool/ObjectPool.h"
-#include "engine/res/Prefabs.h"
+#include "engine/scene/Prefabs.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -1,7 +1,7 @@
 // Sequences: where things land on the timeline, the order of their
 // callbacks, loops, and control of the whole.
 
-#include "engine/app/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "tests/engine/EngineTestSupport.h"

@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/app/Time.h"
+#include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -182,19 +182,19 @@ TEST_F(TweenTest, RelativeSpeedBasedAndRotationModes) {
 // --- callbacks -------------------------------------------------------------------
 
 TEST_F(TweenTest, CallbacksComeInLifeOrder) {
-    Events log;
+    Events calls;
     tenInASecond()
         .loops(2)
         .delay(0.5f)
-        .onStart([&] { log.push_back("start"); })
-        .onUpdate([&] { log.push_back("update"); })
-        .onStepComplete([&] { log.push_back("step"); })
-        .onComplete([&] { log.push_back("complete"); })
-        .onKill([&] { log.push_back("kill"); });
+        .onStart([&] { calls.push_back("start"); })
+        .onUpdate([&] { calls.push_back("update"); })
+        .onStepComplete([&] { calls.push_back("step"); })
+        .onComplete([&] { calls.push_back("complete"); })
+        .onKill([&] { calls.push_back("kill"); });
     frames(1); // inside the delay
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(calls.empty());
     frames(9); // starts as the delay ends, then 2 x 4 steps
-    EXPECT_EQ(log, (Events{"start", "update", "update", "update", "update", "update", "step",
+    EXPECT_EQ(calls, (Events{"start", "update", "update", "update", "update", "update", "step",
                            "update", "update", "update", "update", "step", "complete", "kill"}));
 }
 
@@ -208,16 +208,16 @@ TEST_F(TweenTest, DelayedCallRunsOnceAfterItsDelay) {
 }
 
 TEST_F(TweenTest, ACallbackMayKillItsOwnTween) {
-    Events log;
+    Events calls;
     Tween t;
     t = tenInASecond()
             .onUpdate([&] {
-                log.push_back("update");
+                calls.push_back("update");
                 t.kill();
             })
-            .onComplete([&] { log.push_back("complete"); });
+            .onComplete([&] { calls.push_back("complete"); });
     frames(4);
-    EXPECT_EQ(log, (Events{"update"}));
+    EXPECT_EQ(calls, (Events{"update"}));
     EXPECT_FLOAT_EQ(value, 2.5f);
 }
 
@@ -237,9 +237,9 @@ TEST_F(TweenTest, KillLeavesTheValueCompleteJumpsToTheEnd) {
     };
     for (const auto& c : cases) {
         value = 0.0f;
-        Events log;
-        tenInASecond().id("fill").onComplete([&] { log.push_back("complete"); }).onKill([&] {
-            log.push_back("kill");
+        Events calls;
+        tenInASecond().id("fill").onComplete([&] { calls.push_back("complete"); }).onKill([&] {
+            calls.push_back("kill");
         });
         frames(1);
         const int reached = c.action == 2 ? eng::tweens::complete("fill")
@@ -247,7 +247,7 @@ TEST_F(TweenTest, KillLeavesTheValueCompleteJumpsToTheEnd) {
         EXPECT_EQ(reached, 1) << c.name;
         frames(2);
         EXPECT_FLOAT_EQ(value, c.value) << c.name;
-        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_EQ(calls, c.log) << c.name;
         EXPECT_FALSE(eng::tweens::isTweening("fill")) << c.name;
     }
 }
@@ -300,12 +300,12 @@ TEST_F(TweenTest, DestroyedTargetStopsItsTweenWithoutCallingBack) {
     for (const char* how : {"object", "parent", "scene change"}) {
         auto& parent = world.CreateObject("parent");
         auto& coin = parent.CreateChild("coin");
-        Events log;
+        Events calls;
         // The callbacks reach into the object, as game callbacks do.
         Tween t = Tween::moveLocal(coin, {4, 0, 0}, 10.0f)
-                      .onUpdate([&] { log.push_back("update " + coin.name()); })
-                      .onComplete([&] { log.push_back("complete " + coin.name()); })
-                      .onKill([&] { log.push_back("kill " + coin.name()); });
+                      .onUpdate([&] { calls.push_back("update " + coin.name()); })
+                      .onComplete([&] { calls.push_back("complete " + coin.name()); })
+                      .onKill([&] { calls.push_back("kill " + coin.name()); });
         frames(1);
         const std::string h = how;
         if (h == "object") world.Destroy(coin);
@@ -315,10 +315,10 @@ TEST_F(TweenTest, DestroyedTargetStopsItsTweenWithoutCallingBack) {
             while (!load->isDone)
                 frames(1);
         }
-        const std::size_t seen = log.size();
+        const std::size_t seen = calls.size();
         frames(4); // the object's memory is gone now: a touch would show under ASan
-        EXPECT_EQ(log.size(), seen) << how;
-        for (const auto& e : log)
+        EXPECT_EQ(calls.size(), seen) << how;
+        for (const auto& e : calls)
             EXPECT_EQ(e, "update coin") << how;
         EXPECT_FALSE(t.isActive()) << how;
         EXPECT_EQ(manager().activeCount(), 0u) << how;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Input.h"
-#include "engine/app/Time.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"

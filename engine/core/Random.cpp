@@ -1,4 +1,4 @@
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "engine/res/Prefabs.h"
+#include "engine/scene/Prefabs.h"
 
 #include <map>
 #include <typeinfo>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -5,7 +5,7 @@
 
 #include <SDL_events.h>
 
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 

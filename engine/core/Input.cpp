@@ -1,4 +1,4 @@
-#include "engine/app/Input.h"
+#include "engine/core/Input.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/app/WallClock.h"
+#include "engine/core/WallClock.h"
 
 namespace eng {
 namespace {
