@@ -2,7 +2,7 @@
 // sale price several times a second. Amounts of 10, 100 and 600 digits cover
 // the early game, mid game and the far end of the unit table.
 
-#include "game/core/UnitFormat.h"
+#include "game/base/UnitFormat.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -11,7 +11,7 @@
 #include "engine/scene/Routine.h"
 #include "game/core/Config.h"
 #include "game/core/Ports.h"
-#include "game/core/UnitFormat.h"
+#include "game/base/UnitFormat.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/GameDataUtils.h"
 #include "game/data/Localization.h"

@@ -16,8 +16,8 @@
 //   9. saving
 
 #include "engine/scene/Component.h"
-#include "game/core/BigInteger.h"
-#include "game/core/GameTypes.h"
+#include "game/base/BigInteger.h"
+#include "game/base/GameTypes.h"
 #include "game/core/LogicScheduler.h"
 #include "game/framework/Callback.h"
 #include "game/data/Tables.h"

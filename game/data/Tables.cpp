@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "game/core/UnitFormat.h"
+#include "game/base/UnitFormat.h"
 #include "game/data/GameDataUtils.h"
 
 BigInteger LevelInfo::getExp() const {

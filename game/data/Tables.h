@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/BigInteger.h"
+#include "game/base/BigInteger.h"
 
 struct LevelInfo {
     std::int32_t level = 0;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameTypes.h"
-#include "game/core/InsertionMap.h"
+#include "game/base/GameTypes.h"
+#include "game/base/InsertionMap.h"
 
 struct EngineInfo {
     std::int32_t id = 0;

@@ -1,6 +1,6 @@
 #include "game/save/ArchiveJson.h"
 
-#include "game/core/BigInteger.h"
+#include "game/base/BigInteger.h"
 
 namespace {
 using ojson = nlohmann::ordered_json;

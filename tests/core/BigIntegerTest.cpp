@@ -1,4 +1,4 @@
-#include "game/core/BigInteger.h"
+#include "game/base/BigInteger.h"
 
 #include "engine/core/Log.h"
 

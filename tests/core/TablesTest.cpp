@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/res/Resources.h"
-#include "game/core/UnitFormat.h"
+#include "game/base/UnitFormat.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/Tables.h"
 

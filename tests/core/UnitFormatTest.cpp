@@ -1,4 +1,4 @@
-#include "game/core/UnitFormat.h"
+#include "game/base/UnitFormat.h"
 
 #include "engine/core/Log.h"
 

@@ -9,7 +9,7 @@
 // never rounded. A suffix index past the end of the list logs
 // kOutOfRangeWarning and shows the digits with no suffix.
 
-#include "game/core/BigInteger.h"
+#include "game/base/BigInteger.h"
 
 #include <cstdint>
 #include <string>
