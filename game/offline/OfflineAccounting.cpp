@@ -1,10 +1,10 @@
 #include "game/offline/OfflineAccounting.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "game/data/GameDataUtils.h"
 #include "game/save/Config.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 // Ticks per second of the save records' clock.
@@ -16,15 +16,16 @@ std::int32_t OfflineAccounting::setOfflineSecond(BuffList& buffs) {
     // A record that never saw a save (or a clock far off) must not wrap the
     // 32-bit count into a random figure.
     const std::int64_t seconds = (now - lastOffLineTime) / kTicksPerSecond;
-    offLineSecond = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        seconds, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    offLineSecond = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
     offLineBuffSecond = offLineSecond;
     if (offLineSecond < Config::offlineEarnSecond) return offLineSecond;
 
     auto addBuffSeconds = [&](std::int64_t extra) {
-        offLineBuffSecond = static_cast<std::int32_t>(std::min<std::int64_t>(
-            static_cast<std::int64_t>(offLineBuffSecond) + extra,
-            std::numeric_limits<std::int32_t>::max()));
+        offLineBuffSecond = static_cast<std::int32_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(offLineBuffSecond) + extra,
+                                   std::numeric_limits<std::int32_t>::max()));
     };
     for (auto it = buffs.rbegin(); it != buffs.rend(); ++it) {
         if (*it && (*it)->type == gameEventType::ads) {
@@ -51,6 +52,7 @@ std::int32_t OfflineAccounting::setOfflineSecond(BuffList& buffs) {
     return offLineSecond;
 }
 
-BigInteger OfflineAccounting::getOffLineGold(const BigInteger& sellPrice, int lineLevel, int times) {
+BigInteger OfflineAccounting::getOffLineGold(const BigInteger& sellPrice, int lineLevel,
+                                             int times) {
     return sellPrice * BigInteger(5 * lineLevel + 15) * BigInteger(times) / BigInteger(240);
 }

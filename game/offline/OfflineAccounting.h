@@ -4,10 +4,10 @@
 // pays the running video boost and the dashboard for as long as they still
 // had to run, and spends them and the event buffs.
 
-#include <cstdint>
-
 #include "game/base/BigInteger.h"
 #include "game/save/Archive.h"
+
+#include <cstdint>
 
 class OfflineAccounting {
 public:

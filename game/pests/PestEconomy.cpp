@@ -1,10 +1,10 @@
 #include "game/pests/PestEconomy.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/core/Random.h"
 #include "game/base/Ports.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 constexpr std::array<int, 12> kPestLines{4, 6, 9, 12, 15, 18, 20, 24, 26, 30, 33, 39};
@@ -56,7 +56,8 @@ void PestEconomy::lvUp(int id, int maxUnlockEngineID) {
     ++p->level;
     p->earnings += GetEarnings(p->level);
     GetFragmentPrice();
-    for (int line = 1; line <= maxUnlockEngineID; ++line) Ports::lineManager().upGradeEngine(line);
+    for (int line = 1; line <= maxUnlockEngineID; ++line)
+        Ports::lineManager().upGradeEngine(line);
 }
 
 float PestEconomy::GetEarnings(int lv) const {
@@ -65,7 +66,9 @@ float PestEconomy::GetEarnings(int lv) const {
     return kPestEarnings[static_cast<std::size_t>(lv)];
 }
 
-void PestEconomy::GetFragmentPrice() { fragmentPrice = GetFragmentProfit(); }
+void PestEconomy::GetFragmentPrice() {
+    fragmentPrice = GetFragmentProfit();
+}
 
 float PestEconomy::GetFragmentProfit() const {
     float sum = 0.0f;

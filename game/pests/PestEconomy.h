@@ -4,12 +4,12 @@
 // fragments for the pests already found. The pest panels and the pests on
 // the lines will use this through the game state, which owns it.
 
+#include "game/save/Archive.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "game/save/Archive.h"
 
 class PestEconomy {
 public:

@@ -2,13 +2,13 @@
 // with them: the save manager's state, the windows' factory control and the
 // language event. All of it has to go with the state, however it goes.
 
-#include <chrono>
-#include <string>
-
 #include "engine/res/Resources.h"
 #include "game/data/Localization.h"
 #include "game/framework/FactoryControl.h"
 #include "tests/core/GameFixture.h"
+
+#include <chrono>
+#include <string>
 
 using CommonWorkFlow::FactoryControl;
 using testing_support::GameFixture;
@@ -37,7 +37,8 @@ TEST_F(GameStateRegistrationTest, TheSaveManagerWritesAndResumesTheStateOnlyWhil
     Ports::setMainScreen(&Ports::recordingMainScreen());
     Ports::clearCalls();
     world->broadcastPause(false);
-    for (const std::string& c : Ports::calls()) EXPECT_NE(c, "showOfflineEarn(false)");
+    for (const std::string& c : Ports::calls())
+        EXPECT_NE(c, "showOfflineEarn(false)");
     Ports::reset();
 }
 
