@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Routine.h"
-#include "game/core/Config.h"
-#include "game/core/Ports.h"
+#include "game/base/Ports.h"
 #include "game/base/UnitFormat.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/GameDataUtils.h"
 #include "game/data/Localization.h"
 #include "game/framework/TimeHelper.h"
 #include "game/save/ArchiveMgr.h"
+#include "game/save/Config.h"
 
 namespace {
 // Ticks per second of the save records' clock.
@@ -46,17 +44,20 @@ std::optional<int> daysSince(const std::string& day) {
 // 1. creation from the archive and the first frame
 // ============================================================================
 
-GameMgr::GameMgr() = default;
+GameMgr::GameMgr()
+    : shop([this](std::function<void()> callback, float delay, const std::string& key) {
+          mLogicScheduler.Schedule(std::move(callback), delay, key);
+      }) {}
 
-GameMgr::~GameMgr() {
-    if (inst == this) inst = nullptr;
-}
+GameMgr::~GameMgr() { unregister(); }
 
 void GameMgr::Awake() {
     GainAllWeight();
     inst = this;
+    Localization::setLanguageEvent(&languageEvent);
+    CommonWorkFlow::FactoryControl::setCurrent(this);
     if (auto* archives = ArchiveMgr::getInst()) {
-        buildFromArchive(archives->curArchive);
+        archives->registerState(*this);
     } else {
         eng::log::error("GameMgr: no save manager; starting from a new archive");
         static Archive standIn;
@@ -174,8 +175,16 @@ void GameMgr::OnLocalLoop() {
     ++mLogicLoopIndex;
 }
 
-void GameMgr::OnDestroy() {
+void GameMgr::OnDestroy() { unregister(); }
+
+void GameMgr::unregister() {
+    // A world torn down as a whole destroys without OnDestroy, so the
+    // destructor comes here too; each registration goes only if it is ours.
     if (inst == this) inst = nullptr;
+    if (auto* archives = ArchiveMgr::getInst()) archives->unregisterState(*this);
+    if (Localization::languageEvent() == &languageEvent) Localization::setLanguageEvent(nullptr);
+    if (CommonWorkFlow::FactoryControl::current() == this)
+        CommonWorkFlow::FactoryControl::setCurrent(nullptr);
 }
 
 // ============================================================================
@@ -345,6 +354,8 @@ void GameMgr::sendBeltUpBtnEvent(int id, BeltUpType type) {
     if (beltUpBtnEvent) beltUpBtnEvent(id, type);
 }
 
+void GameMgr::blockControl() { canControl = false; }
+
 void GameMgr::delayControl() {
     mLogicScheduler.Schedule([this] { canControl = true; }, 0.3f);
 }
@@ -500,44 +511,11 @@ std::string GameMgr::getProfitPercentText() const {
 // ============================================================================
 
 void GameMgr::setOfflineSecond() {
-    const std::int64_t now = GameDataUtils::getCurTicks();
-    // A record that never saw a save (or a clock far off) must not wrap the
-    // 32-bit count into a random figure.
-    const std::int64_t seconds = (now - lastOffLineTime) / kTicksPerSecond;
-    offLineSecond = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        seconds, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-    CalculateOfflineInAllBuff(offLineSecond);
-    offLineBuffSecond = offLineSecond;
-    offlineTime = offLineSecond;
-    if (offLineSecond < Config::offlineEarnSecond) return;
-
-    auto addBuffSeconds = [&](std::int64_t extra) {
-        offLineBuffSecond = static_cast<std::int32_t>(std::min<std::int64_t>(
-            static_cast<std::int64_t>(offLineBuffSecond) + extra,
-            std::numeric_limits<std::int32_t>::max()));
-    };
-    for (auto it = buffLst->rbegin(); it != buffLst->rend(); ++it) {
-        if (*it && (*it)->type == gameEventType::ads) {
-            addBuffSeconds(std::min<std::int64_t>((*it)->times, offLineSecond));
-            break;
-        }
-    }
-    auto& dash = Config::dashboardInfo;
-    if (dash.duration >= 1) {
-        addBuffSeconds(std::min<std::int64_t>(dash.duration, offLineSecond));
-        dash.duration -= offLineSecond;
-        if (dash.duration <= 0) dash = UiDashboardInfo{};
-    }
-    lastOffLineTime = now;
-    for (std::size_t i = buffLst->size(); i-- > 0;) {
-        auto& b = (*buffLst)[i];
-        if (b && b->type == gameEventType::ads) {
-            b->times -= offLineSecond;
-            if (b->times < 0) buffLst->erase(buffLst->begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            buffLst->erase(buffLst->begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    // One count of the time away runs the shop's cool-downs and the pests'
+    // away fragments too.
+    const std::int32_t away = offline.setOfflineSecond(*buffLst);
+    CalculateOfflineInAllBuff(away);
+    offlineTime = away;
 }
 
 BigInteger GameMgr::getOffLineGold(int times) const {
@@ -545,189 +523,47 @@ BigInteger GameMgr::getOffLineGold(int times) const {
     for (auto& [id, info] : *engineDic)
         if (info && info->state == kEngineStateUnlocked) top = info;
     if (!top) return BigInteger(0);
-    return getSellPrice(top->id, top->lv, top->rebirthLv) * BigInteger(5 * top->lv + 15) *
-           BigInteger(times) / BigInteger(240);
+    return OfflineAccounting::getOffLineGold(getSellPrice(top->id, top->lv, top->rebirthLv),
+                                             top->lv, times);
 }
 
 // ============================================================================
 // 7. pests
 // ============================================================================
 
-namespace {
-constexpr std::array<int, 12> kPestLines{4, 6, 9, 12, 15, 18, 20, 24, 26, 30, 33, 39};
-constexpr std::array<int, 10> kPestFragments{1, 10, 20, 30, 50, 80, 120, 240, 480, 10000};
-constexpr std::array<float, 10> kPestEarnings{0.0f,  0.01f, 0.02f, 0.02f, 0.03f,
-                                              0.03f, 0.04f, 0.06f, 0.12f, 0.15f};
-} // namespace
-
-std::shared_ptr<PestInfo> GameMgr::getPestInfo(int id) const {
-    if (id < 0 || id >= AllPestId) return nullptr;
-    const auto* p = pestDic->find(id);
-    return p ? *p : nullptr;
-}
-
-std::shared_ptr<PestInfo> GameMgr::CreatPestInfo(int id) {
-    auto info = std::make_shared<PestInfo>();
-    info->Id = id;
-    pestDic->set(id, info);
-    return info;
-}
-
-int GameMgr::GetPestSoureid(int lineId) const {
-    for (std::size_t i = 0; i < kPestLines.size(); ++i)
-        if (kPestLines[i] == lineId) return static_cast<int>(i);
-    return -1;
-}
-
-int GameMgr::GetLvUpNeedfragment(int id) const {
-    auto p = getPestInfo(id);
-    if (!p) return -1;
-    if (p->level < 0) return kPestFragments[0];
-    if (p->level >= 10) return -1;
-    return kPestFragments[static_cast<std::size_t>(p->level)];
-}
-
-bool GameMgr::isCanLvUp(int id) const {
-    auto p = getPestInfo(id);
-    const int need = GetLvUpNeedfragment(id);
-    return p && need != -1 && p->Fragment >= need;
-}
-
-void GameMgr::lvUp(int id) {
-    auto p = getPestInfo(id);
-    if (!p || p->level > 9) return;
-    const int need = GetLvUpNeedfragment(id);
-    p->Fragment -= need;
-    Ports::analytics().designEvent("Quality" + std::to_string(id + 1) + "_LvUp" +
-                                   std::to_string(p->level));
-    ++p->level;
-    p->earnings += GetEarnings(p->level);
-    GetFragmentPrice();
-    for (int line = 1; line <= maxUnlockEngineID; ++line) Ports::lineManager().upGradeEngine(line);
-}
-
-float GameMgr::GetEarnings(int lv) const {
-    if (lv <= 0) return 0.0f;
-    if (lv >= 10) return 0.2f;
-    return kPestEarnings[static_cast<std::size_t>(lv)];
-}
-
-void GameMgr::GetFragmentPrice() { fragmentPrice = GetFragmentProfit(); }
-
-float GameMgr::GetFragmentProfit() const {
-    float sum = 0.0f;
-    for (int id = 0; id < AllPestId; ++id)
-        if (auto p = getPestInfo(id)) sum += p->earnings;
-    return sum;
-}
-
-void GameMgr::isUnLock() {
-    isUnLockList.clear();
-    for (int id = 0; id < AllPestId; ++id) {
-        auto p = getPestInfo(id);
-        if (p && (p->level > 0 || p->Fragment > 0) && p->level != 6) isUnLockList.push_back(id);
-    }
-}
+std::shared_ptr<PestInfo> GameMgr::getPestInfo(int id) const { return pests.getPestInfo(id); }
+std::shared_ptr<PestInfo> GameMgr::CreatPestInfo(int id) { return pests.CreatPestInfo(id); }
+int GameMgr::GetPestSoureid(int lineId) const { return pests.GetPestSoureid(lineId); }
+int GameMgr::GetLvUpNeedfragment(int id) const { return pests.GetLvUpNeedfragment(id); }
+bool GameMgr::isCanLvUp(int id) const { return pests.isCanLvUp(id); }
+void GameMgr::lvUp(int id) { pests.lvUp(id, maxUnlockEngineID); }
+float GameMgr::GetEarnings(int lv) const { return pests.GetEarnings(lv); }
+void GameMgr::GetFragmentPrice() { pests.GetFragmentPrice(); }
+float GameMgr::GetFragmentProfit() const { return pests.GetFragmentProfit(); }
+void GameMgr::isUnLock() { pests.isUnLock(); }
 
 int GameMgr::GetOutLineFragment() {
-    if (isGetOffLine) return 0;
     int cap = 86400;
     if (auto* archives = ArchiveMgr::getInst()) cap = archives->pestOfflineLimiteTime;
-    offlineTime = std::min(offlineTime, cap);
-    const float r = eng::Random::Range(0.5f, 1.5f);
-    const int blocks = std::max(offlineTime, 0) / 7200;
-    const int n = static_cast<int>(r * static_cast<float>(blocks));
-    isUnLock();
-    if (isUnLockList.empty()) return n;
-    for (int i = 0; i < n; ++i) {
-        const int pick = isUnLockList[static_cast<std::size_t>(
-            eng::Random::Range(0, static_cast<int>(isUnLockList.size())))];
-        if (auto p = getPestInfo(pick)) ++p->tempFragment;
-    }
-    isGetOffLine = true;
-    return n;
+    return pests.GetOutLineFragment(cap);
 }
 
-int GameMgr::SetOutLineFragment(int BonusTime) {
-    const float r = eng::Random::Range(0.5f, 1.5f);
-    int n = static_cast<int>(r * static_cast<float>(std::max(BonusTime, 0) / 7200));
-    if (BonusTime > 0 && n <= 0) n = 1;
-    isUnLock();
-    int pest = 0;
-    if (!isUnLockList.empty())
-        pest = isUnLockList[static_cast<std::size_t>(
-            eng::Random::Range(0, static_cast<int>(isUnLockList.size())))];
-    const auto slot = static_cast<std::size_t>(std::clamp(awardTimes, 0, 2));
-    randomNum[slot] = pest;
-    priceFragement[slot] = n;
-    if (auto p = getPestInfo(pest)) p->Fragment += n;
-    return n;
-}
-
-int GameMgr::GetOfflineId() const {
-    int n = 0;
-    for (int id = 0; id < AllPestId; ++id)
-        if (auto p = getPestInfo(id); p && p->tempFragment > 0) ++n;
-    return n;
-}
-
-void GameMgr::AddFragment(bool isDouble) {
-    for (int id = 0; id < AllPestId; ++id) {
-        if (auto p = getPestInfo(id)) {
-            p->Fragment += p->tempFragment * (isDouble ? 2 : 1);
-            p->tempFragment = 0;
-        }
-    }
-}
-
-void GameMgr::ResetOestDic() {
-    for (int id = 0; id < AllPestId; ++id)
-        if (auto p = getPestInfo(id)) p->tempFragment = 0;
-}
+int GameMgr::SetOutLineFragment(int BonusTime) { return pests.SetOutLineFragment(BonusTime); }
+int GameMgr::GetOfflineId() const { return pests.GetOfflineId(); }
+void GameMgr::AddFragment(bool isDouble) { pests.AddFragment(isDouble); }
+void GameMgr::ResetOestDic() { pests.ResetOestDic(); }
 
 // ============================================================================
 // 8. shop cool-downs and prize weights
 // ============================================================================
 
-void GameMgr::GainAllWeight() {
-    totalWeight = {0, 0, 0};
-    for (const auto& w : Config::BonusWeightInfo) {
-        totalWeight[0] += w.Weight1;
-        totalWeight[1] += w.Weight2;
-        totalWeight[2] += w.Weight3;
-    }
-}
-
+void GameMgr::GainAllWeight() { shop.GainAllWeight(); }
 void GameMgr::CalculateOfflineInAllBuff(int offlinetime) {
-    for (auto& [name, seconds] : Config::_AllBuff)
-        if (seconds > 0) seconds -= offlinetime;
+    shop.CalculateOfflineInAllBuff(offlinetime);
 }
-
-void GameMgr::AddBuff(const std::string& name, int seconds) {
-    Config::_AllBuff[name] = seconds;
-    if (name == "Bonus") LoopShopBonusAdsItem();
-    if (name == "Diamond") LoopShopDiamondAdsItem();
-}
-
-void GameMgr::shopLoopStep(const std::string& name, std::string& text, const std::string& key) {
-    auto& left = Config::_AllBuff[name];
-    left -= 1;
-    if (left <= 0) {
-        left = 0;
-        return;
-    }
-    const int hours = left / 3600;
-    const int minutes = (left % 3600) / 60;
-    const int seconds = left % 60;
-    text = std::to_string(hours) + ":" + std::to_string(minutes) + ":" + std::to_string(seconds);
-    mLogicScheduler.Schedule([this, name, key, &text] { shopLoopStep(name, text, key); }, 1.0f,
-                             key);
-}
-
-void GameMgr::LoopShopBonusAdsItem() { shopLoopStep("Bonus", CDforBonus, "LoopShopBonusAdsItem"); }
-void GameMgr::LoopShopDiamondAdsItem() {
-    shopLoopStep("Diamond", CDforDiamond, "LoopShopDiamondAdsItem");
-}
+void GameMgr::AddBuff(const std::string& name, int seconds) { shop.AddBuff(name, seconds); }
+void GameMgr::LoopShopBonusAdsItem() { shop.LoopShopBonusAdsItem(); }
+void GameMgr::LoopShopDiamondAdsItem() { shop.LoopShopDiamondAdsItem(); }
 
 // ============================================================================
 // 9. saving

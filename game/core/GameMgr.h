@@ -4,6 +4,13 @@
 // and the logic frame counter with the game-wide scheduler. Every other
 // subsystem reads and changes the game through this one object.
 //
+// The offline accounting, the pest economy and the shop's cool-downs are
+// classes of their own subsystems (game/offline, game/pests, game/shop),
+// owned here and handed what they need; the methods and fields below under
+// those names forward to them, so callers keep the one object. The state
+// registers with the save manager, the windows and the language texts while
+// it lives, which keeps those lower layers from reaching up for it.
+//
 // Sections of GameMgr.cpp:
 //   1. creation from the archive and the first frame
 //   2. gold, experience and the player level
@@ -19,9 +26,14 @@
 #include "game/base/BigInteger.h"
 #include "game/base/GameTypes.h"
 #include "game/core/LogicScheduler.h"
-#include "game/framework/Callback.h"
 #include "game/data/Tables.h"
+#include "game/framework/Callback.h"
+#include "game/framework/FactoryControl.h"
+#include "game/offline/OfflineAccounting.h"
+#include "game/pests/PestEconomy.h"
 #include "game/save/Archive.h"
+#include "game/save/ArchiveState.h"
+#include "game/shop/ShopCooldowns.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +42,9 @@
 #include <string>
 #include <vector>
 
-class GameMgr : public eng::Component {
+class GameMgr : public eng::Component,
+                public ArchiveState,
+                public CommonWorkFlow::FactoryControl {
 public:
     GameMgr();
     ~GameMgr() override;
@@ -42,8 +56,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    // Builds the state from an archive; Awake calls it with the save manager's record.
-    void buildFromArchive(Archive& archive);
+    // Builds the state from an archive; the save manager calls it with its
+    // record when Awake registers the state.
+    void buildFromArchive(Archive& archive) override;
     void OnLocalLoop();
     int logicLoopIndex() const { return mLogicLoopIndex; }
 
@@ -71,7 +86,9 @@ public:
     void addBuffNum(gameEventType type);
     int getBuffNum(gameEventType type) const;
     void sendBeltUpBtnEvent(int id, BeltUpType type);
-    void delayControl();
+    // Touches on the factory stop at once and come back 0.3 s after delayControl.
+    void blockControl() override;
+    void delayControl() override;
 
     // ---- number display ----
     std::string getUnitString(const BigInteger& bigNum);
@@ -105,7 +122,7 @@ public:
     std::string getProfitPercentText() const;
 
     // ---- offline accounting ----
-    void setOfflineSecond();
+    void setOfflineSecond() override;
     BigInteger getOffLineGold(int times) const;
 
     // ---- pests ----
@@ -133,9 +150,15 @@ public:
     void LoopShopDiamondAdsItem();
 
     // ---- saving ----
-    void save(Archive& archive);
+    void save(Archive& archive) override;
 
-    // ---- fields, in the order the game is designed with ----
+    // ---- the subsystems the game state owns ----
+    OfflineAccounting offline;
+    PestEconomy pests;
+    ShopCooldowns shop;
+
+    // ---- fields, in the order the game is designed with; the references
+    // are the owned subsystems' state under the names the game uses ----
     std::int32_t level = 1;
     std::int32_t maxLevel = 0;
     const LevelInfo* curLevelInfo = nullptr;
@@ -152,11 +175,11 @@ public:
     BigInteger maxExp;
     std::int32_t expUnit = 0;
     std::int32_t loginNum = 0;
-    std::int64_t lastOffLineTime = 0;
+    std::int64_t& lastOffLineTime = offline.lastOffLineTime;
     float lvOnlineTime = 0.0f;
     std::vector<std::string> unitLst;
-    std::int32_t offLineBuffSecond = 0;
-    std::int32_t offLineSecond = 0;
+    std::int32_t& offLineBuffSecond = offline.offLineBuffSecond;
+    std::int32_t& offLineSecond = offline.offLineSecond;
     std::int32_t guideIndex = 0;
     std::int32_t useBuffNum = 0;
     bool secretAgree = false;
@@ -174,32 +197,32 @@ public:
     std::int32_t dragNum = 0;
     std::int32_t upEngineNum = 0;
     std::int32_t playTime = 0;
-    bool isGetOffLine = false;
+    bool& isGetOffLine = pests.isGetOffLine;
 
     // pests
-    static constexpr int AllPestId = 12;
-    static constexpr int MaxFragment = 90;
-    std::int32_t maxPestId = 0;
-    std::int32_t unlockPestId = 0;
-    std::int32_t maxUnlockPestId = 0;
-    std::int32_t pestGoneTime = 10;
-    std::int32_t countIdNum = 0;
-    std::shared_ptr<PestDic> pestDic = std::make_shared<PestDic>();
-    float fragmentPrice = 0.0f;
-    std::int32_t offlineTime = 0;
-    std::array<std::int32_t, 3> randomNum{};
-    std::array<std::int32_t, 3> priceFragement{};
-    std::int32_t awardTimes = 0;
-    std::vector<std::int32_t> isUnLockList;
-    std::array<std::int32_t, 3> totalWeight{};
+    static constexpr int AllPestId = PestEconomy::AllPestId;
+    static constexpr int MaxFragment = PestEconomy::MaxFragment;
+    std::int32_t& maxPestId = pests.maxPestId;
+    std::int32_t& unlockPestId = pests.unlockPestId;
+    std::int32_t& maxUnlockPestId = pests.maxUnlockPestId;
+    std::int32_t& pestGoneTime = pests.pestGoneTime;
+    std::int32_t& countIdNum = pests.countIdNum;
+    std::shared_ptr<PestDic>& pestDic = pests.pestDic;
+    float& fragmentPrice = pests.fragmentPrice;
+    std::int32_t& offlineTime = pests.offlineTime;
+    std::array<std::int32_t, 3>& randomNum = pests.randomNum;
+    std::array<std::int32_t, 3>& priceFragement = pests.priceFragement;
+    std::int32_t& awardTimes = pests.awardTimes;
+    std::vector<std::int32_t>& isUnLockList = pests.isUnLockList;
+    std::array<std::int32_t, 3>& totalWeight = shop.totalWeight;
 
     // shop
-    std::string CDforBonus;
-    std::string CDforDiamond;
+    std::string& CDforBonus = shop.CDforBonus;
+    std::string& CDforDiamond = shop.CDforDiamond;
 
 private:
     eng::Routine timeCount();
-    void shopLoopStep(const std::string& name, std::string& text, const std::string& key);
+    void unregister();
 
     BigInteger _gold;
     BigInteger _needExp;

@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/Ports.h"
+#include "game/base/Ports.h"
 
 void LoadingScene::Deserialize(const nlohmann::json& f) {
     loadingSpeed = f.value("loadingSpeed", loadingSpeed);

@@ -1,8 +1,8 @@
 #include "game/core/Report.h"
 
 #include "engine/scene/World.h"
+#include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
-#include "game/core/Ports.h"
 #include "game/data/GameDataMgr.h"
 #include "game/save/ArchiveMgr.h"
 

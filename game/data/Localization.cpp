@@ -7,7 +7,6 @@
 #include "engine/platform/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameMgr.h"
 #include "game/data/GameDataMgr.h"
 
 namespace Localization {
@@ -15,6 +14,11 @@ namespace {
 std::optional<int>& forced() {
     static std::optional<int> f;
     return f;
+}
+
+CommonWorkFlow::Callback<std::string>*& lentEvent() {
+    static CommonWorkFlow::Callback<std::string>* e = nullptr;
+    return e;
 }
 
 // The device languages the game knows, by the English names phones report.
@@ -66,7 +70,7 @@ void selectLanguage(int id) {
     if (id < 0 || id >= kLanguageCount) return;
     if (!forced()) eng::PlayerPrefs::SetInt("languageID", id);
     if (auto* data = GameDataMgr::getInst()) data->setLanguageID(id);
-    if (auto* game = GameMgr::getInst(); game && game->languageEvent) game->languageEvent("");
+    if (auto* event = languageEvent(); event && *event) (*event)("");
 }
 
 void chooseFirstStartLanguage() {
@@ -81,6 +85,9 @@ void chooseFirstStartLanguage() {
 void forceLanguage(std::optional<int> id) { forced() = id; }
 std::optional<int> forcedLanguage() { return forced(); }
 
+void setLanguageEvent(CommonWorkFlow::Callback<std::string>* event) { lentEvent() = event; }
+CommonWorkFlow::Callback<std::string>* languageEvent() { return lentEvent(); }
+
 } // namespace Localization
 
 void LanguageTxt::Deserialize(const nlohmann::json& f) {
@@ -93,8 +100,8 @@ void LanguageTxt::Deserialize(const nlohmann::json& f) {
 }
 
 void LanguageTxt::OnEnable() {
-    if (auto* game = GameMgr::getInst(); game && !m_listening) {
-        game->languageEvent += CommonWorkFlow::Callback<std::string>(this, &LanguageTxt::updateTxt);
+    if (auto* event = Localization::languageEvent(); event && !m_listening) {
+        *event += CommonWorkFlow::Callback<std::string>(this, &LanguageTxt::updateTxt);
         m_listening = true;
     }
     const auto* data = GameDataMgr::getInst();
@@ -102,8 +109,8 @@ void LanguageTxt::OnEnable() {
 }
 
 void LanguageTxt::OnDisable() {
-    if (auto* game = GameMgr::getInst(); game && m_listening)
-        game->languageEvent -= CommonWorkFlow::Callback<std::string>(this, &LanguageTxt::updateTxt);
+    if (auto* event = Localization::languageEvent(); event && m_listening)
+        *event -= CommonWorkFlow::Callback<std::string>(this, &LanguageTxt::updateTxt);
     m_listening = false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/TextTarget.h"
+#include "game/framework/Callback.h"
 
 enum class GameLanguage : int { Cn = 0, En = 1 };
 
@@ -32,6 +33,12 @@ void chooseFirstStartLanguage();
 // and never saved.
 void forceLanguage(std::optional<int> id);
 std::optional<int> forcedLanguage();
+
+// The event a language change is announced on and panel texts listen to.
+// The game state lends its own while it runs; with none lent, a change only
+// reaches texts that are enabled afterwards.
+void setLanguageEvent(CommonWorkFlow::Callback<std::string>* event);
+CommonWorkFlow::Callback<std::string>* languageEvent();
 
 } // namespace Localization
 

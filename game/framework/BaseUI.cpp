@@ -2,8 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameMgr.h"
-#include "game/core/Ports.h"
+#include "game/base/Ports.h"
+#include "game/framework/FactoryControl.h"
 
 namespace CommonWorkFlow {
 
@@ -11,7 +11,7 @@ namespace {
 void showGuideAndReleaseInput() {
     if (MainScreenPort* main = Ports::mainScreen()) {
         main->showGuide(true);
-        if (GameMgr* game = GameMgr::getInst()) game->delayControl();
+        if (FactoryControl* factory = FactoryControl::current()) factory->delayControl();
     }
 }
 } // namespace
@@ -31,7 +31,7 @@ eng::Routine BaseUI::blockFactory() {
     co_await eng::WaitForEndOfFrame{};
     if (MainScreenPort* main = Ports::mainScreen()) {
         main->showGuide(false);
-        if (GameMgr* game = GameMgr::getInst()) game->canControl = false;
+        if (FactoryControl* factory = FactoryControl::current()) factory->blockControl();
     }
 }
 

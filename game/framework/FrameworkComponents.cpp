@@ -1,11 +1,11 @@
 #include "game/framework/FrameworkComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/data/PPTextureManage.h"
 #include "game/framework/Adaptation.h"
 #include "game/framework/AnimationHelpers.h"
 #include "game/framework/BaseUI.h"
 #include "game/framework/DoTweener.h"
+#include "game/framework/PPTextureManage.h"
 
 void registerFrameworkComponents() {
     using eng::ComponentRegistry;

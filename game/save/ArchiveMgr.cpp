@@ -10,11 +10,10 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/core/Config.h"
-#include "game/core/GameMgr.h"
-#include "game/core/Ports.h"
+#include "game/base/Ports.h"
 #include "game/data/GameDataUtils.h"
 #include "game/framework/TimeHelper.h"
+#include "game/save/Config.h"
 
 ArchiveMgr::~ArchiveMgr() {
     if (instance == this) instance = nullptr;
@@ -56,6 +55,15 @@ std::filesystem::path ArchiveMgr::archivePath() const {
 }
 
 bool ArchiveMgr::isNewPlayer() const { return curArchive.birthDay == GameDataUtils::getCurDayString(); }
+
+void ArchiveMgr::registerState(ArchiveState& state) {
+    m_state = &state;
+    state.buildFromArchive(curArchive);
+}
+
+void ArchiveMgr::unregisterState(ArchiveState& state) {
+    if (m_state == &state) m_state = nullptr;
+}
 
 // ---- loading ---------------------------------------------------------------
 
@@ -283,11 +291,8 @@ void ArchiveMgr::SaveGame() {
 }
 
 void ArchiveMgr::SaveArchive() {
-    auto* world = eng::World::current();
-    if (!world || world->activeScene().name() != "game") return;
-    auto* game = GameMgr::getInst();
-    if (!game) return;
-    game->save(curArchive);
+    if (!m_state) return;
+    m_state->save(curArchive);
     std::string error;
     if (!BS.SerializeObject(curArchive, archivePath(), error)) {
         eng::log::error("archive not saved: " + error);
@@ -312,8 +317,8 @@ void ArchiveMgr::OnApplicationPause(bool paused) {
     }
     MainScreenPort* ui = Ports::mainScreen();
     if (!ui || Ports::ads().ADSPlaying()) return;
-    if (auto* game = GameMgr::getInst()) {
-        game->setOfflineSecond();
+    if (m_state) {
+        m_state->setOfflineSecond();
         ui->showOfflineEarn(false);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/save/Archive.h"
+#include "game/save/ArchiveState.h"
 #include "game/save/BinarySaver.h"
 
 class ArchiveMgr : public eng::Component {
@@ -25,6 +26,11 @@ public:
     Archive& ReadArchive();
     void SaveArchive();
     bool isNewPlayer() const;
+
+    // The game state comes up: it is built from the record read at start-up
+    // and written back with every save until it unregisters.
+    void registerState(ArchiveState& state);
+    void unregisterState(ArchiveState& state);
 
     // Preference records kept in Config.
     void LoadUserData();
@@ -59,5 +65,6 @@ public:
 private:
     static Archive testArchive();
     static Archive newArchive();
+    ArchiveState* m_state = nullptr;
     static inline ArchiveMgr* instance = nullptr;
 };

@@ -19,11 +19,11 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "game/core/Config.h"
+#include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
-#include "game/core/Ports.h"
 #include "game/data/GameDataMgr.h"
 #include "game/save/ArchiveMgr.h"
+#include "game/save/Config.h"
 
 namespace testing_support {
 

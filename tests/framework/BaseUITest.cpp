@@ -4,7 +4,7 @@
 #include "game/framework/BaseUI.h"
 
 #include "engine/core/Time.h"
-#include "game/core/Ports.h"
+#include "game/base/Ports.h"
 #include "tests/core/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The sprite-atlas cache over the shipped atlases, and its place behind the
 // loading screen's atlas port.
 
-#include "game/data/PPTextureManage.h"
+#include "game/framework/PPTextureManage.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/res/Resources.h"
-#include "game/core/Ports.h"
+#include "game/base/Ports.h"
 #include "tests/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/data/PPTextureManage.h"
+#include "game/framework/PPTextureManage.h"
 
 #include "engine/scene/World.h"
 

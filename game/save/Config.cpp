@@ -1,4 +1,4 @@
-#include "game/core/Config.h"
+#include "game/save/Config.h"
 
 void Config::resetSharedState() {
     isInGuide = true;

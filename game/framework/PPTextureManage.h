@@ -10,7 +10,7 @@
 // of art per atlas.
 
 #include "engine/scene/Component.h"
-#include "game/core/Ports.h"
+#include "game/base/Ports.h"
 
 #include <map>
 #include <memory>

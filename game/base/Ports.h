@@ -1,9 +1,10 @@
 #pragma once
-// The narrow doors through which the game core reaches subsystems that sit
+// The narrow doors through which any game layer reaches subsystems that sit
 // above it: the line manager, the main screen, the analytics facade, the ad
-// bridge and the sprite-atlas cache. Each owner registers itself when it
-// comes up; until one does, a recorder stands in and keeps a log of what it
-// was asked, so tests and reports can see every call.
+// bridge and the sprite-atlas cache. They live at the bottom so that every
+// layer may call them. Each owner registers itself when it comes up; until
+// one does, a recorder stands in and keeps a log of what it was asked, so
+// tests and reports can see every call.
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/core/Ports.h"
+#include "game/base/Ports.h"
 
 namespace {
 std::string args(std::initializer_list<int> values) {
