@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -22,44 +24,37 @@ using Args = std::vector<std::string>;
 TEST(EngineCommandLineTest, GoodArgumentListsSetTheirOptions) {
     struct Case {
         Args args;
-        std::function<void(const eng::CommandLine&)> check;
+        std::function<void(const eng::EngineOptions&)> check;
     };
     const Case cases[] = {
-        {{}, [](const eng::CommandLine& c) {
+        {{}, [](const eng::EngineOptions& c) {
              EXPECT_FALSE(c.headless);
              EXPECT_FALSE(c.frames);
              EXPECT_FALSE(c.seed);
-             EXPECT_EQ(c.clockOffsetSeconds, 0.0);
          }},
         {{"--headless", "--frames", "600", "--seed", "18446744073709551615"},
-         [](const eng::CommandLine& c) {
+         [](const eng::EngineOptions& c) {
              EXPECT_TRUE(c.headless);
              EXPECT_EQ(c.frames, 600);
              EXPECT_EQ(c.seed, 18446744073709551615ull);
          }},
-        {{"--frames", "0"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.frames, 0); }},
-        {{"--clock-offset", "-86400.5"},
-         [](const eng::CommandLine& c) { EXPECT_EQ(c.clockOffsetSeconds, -86400.5); }},
-        {{"--data-dir", "/tmp/saves", "--script", "taps.json", "--screenshot", "last.png",
-          "--report", "-"},
-         [](const eng::CommandLine& c) {
+        {{"--frames", "0"}, [](const eng::EngineOptions& c) { EXPECT_EQ(c.frames, 0); }},
+        {{"--data-dir", "/tmp/saves", "--script", "taps.json", "--screenshot", "last.png"},
+         [](const eng::EngineOptions& c) {
              EXPECT_EQ(c.dataDir, "/tmp/saves");
              EXPECT_EQ(c.scriptFile, "taps.json");
              EXPECT_EQ(c.screenshotFile, "last.png");
-             EXPECT_EQ(c.reportFile, "-");
          }},
-        {{"--language", "0"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.language, 0); }},
-        {{"--language", "8"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.language, 8); }},
-        {{"-h"}, [](const eng::CommandLine& c) { EXPECT_TRUE(c.help); }},
-        {{"--seed", "1", "--seed", "2"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.seed, 2u); }},
+        {{"-h"}, [](const eng::EngineOptions& c) { EXPECT_TRUE(c.help); }},
+        {{"--seed", "1", "--seed", "2"}, [](const eng::EngineOptions& c) { EXPECT_EQ(c.seed, 2u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         eng::CommandLine cl;
         std::string error;
-        ASSERT_TRUE(eng::CommandLine::parse(c.args, cl, error)) << error;
+        ASSERT_TRUE(cl.parse(c.args, error)) << error;
         EXPECT_TRUE(error.empty());
-        c.check(cl);
+        c.check(cl.engine());
     }
 }
 
@@ -80,24 +75,63 @@ TEST(EngineCommandLineTest, BadArgumentListsAreRefusedWithOneLine) {
         {{"--frames", "99999999999999999999999"}, "--frames"},
         {{"--seed", "-3"}, "-3"},
         {{"--seed", "0x10"}, "0x10"},
-        {{"--clock-offset", "soon"}, "soon"},
-        {{"--clock-offset", "nan"}, "nan"},
-        {{"--clock-offset", "inf"}, "inf"},
-        {{"--clock-offset", "1e999"}, "1e999"},
-        {{"--language", "9"}, "9"},
-        {{"--language", "-1"}, "-1"},
         {{"--data-dir", ""}, "--data-dir"},
-        {{"--report", ""}, "--report"},
         {{"--frames", "2\n--headless"}, "--frames"},
+        // The game's options are the game's: the engine alone does not know them.
+        {{"--report", "-"}, "--report"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         eng::CommandLine cl;
         std::string error;
-        EXPECT_FALSE(eng::CommandLine::parse(c.args, cl, error));
+        EXPECT_FALSE(cl.parse(c.args, error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+TEST(EngineCommandLineTest, AddedOptionsParseAndListWhereTheyAsk) {
+    eng::CommandLine cl;
+    std::vector<std::string> seen;
+    auto record = [&](const std::string& v, std::string& error) {
+        if (v == "bad") {
+            error = "--level needs a level, not " + eng::quotedArgument(v);
+            return false;
+        }
+        seen.push_back(v);
+        return true;
+    };
+    eng::OptionDef level;
+    level.name = "--level";
+    level.valueName = "N";
+    level.help = "start at level N";
+    level.apply = record;
+    level.listBefore = "--seed";
+    cl.add(level);
+    eng::OptionDef cheat;
+    cheat.name = "--cheat";
+    cheat.help = "unlock everything";
+    cheat.apply = [&](const std::string&, std::string&) {
+        seen.push_back("cheat");
+        return true;
+    };
+    cl.add(cheat);
+    std::string error;
+    ASSERT_TRUE(cl.parse({"--level", "3", "--cheat", "--headless"}, error)) << error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "cheat"}));
+    EXPECT_TRUE(cl.engine().headless);
+    EXPECT_FALSE(cl.parse({"--level", "bad"}, error));
+    EXPECT_EQ(error, "--level needs a level, not \"bad\"");
+    EXPECT_FALSE(cl.parse({"--level"}, error));
+    EXPECT_EQ(error, "option --level needs a value");
+
+    const std::string usage = cl.usage("tool");
+    const auto at = [&](const char* line) { return usage.find(line); };
+    EXPECT_NE(at("  --level N             start at level N\n"), std::string::npos) << usage;
+    EXPECT_LT(at("--data-dir"), at("--level"));
+    EXPECT_LT(at("--level"), at("--seed"));
+    EXPECT_LT(at("--screenshot"), at("--cheat"));
+    EXPECT_LT(at("--cheat"), at("--help"));
 }
 
 TEST(EngineRandomTest, TheSameSeedGivesTheSameSequence) {
@@ -188,6 +222,29 @@ TEST(EngineWallClockTest, APinnedClockMovesOnlyWhenAdvancedAndTheOffsetShiftsIt)
     const auto now = eng::WallClock::now();
     EXPECT_LT(now - system_clock::now(), seconds(5));
     EXPECT_LT(system_clock::now() - now, seconds(5));
+}
+
+TEST(EngineWallClockTest, OffsetsTheClockCannotHoldAreRefused) {
+    using namespace std::chrono;
+    const auto moment = eng::WallClock::TimePoint{} + hours(24 * 20000); // 2024-10-04
+    eng::WallClock::pin(moment);
+    ASSERT_TRUE(eng::WallClock::setOffsetSeconds(-3600));
+    for (const double bad : {1099511627776.0, -1099511627776.0,
+                             eng::WallClock::kMaxOffsetSeconds * 1.0001, std::nan(""),
+                             std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(eng::WallClock::setOffsetSeconds(bad));
+        EXPECT_EQ(eng::WallClock::offsetSeconds(), -3600);
+        EXPECT_EQ(eng::WallClock::now(), moment - hours(1));
+    }
+    // A century ahead lands a century ahead, not in the past.
+    ASSERT_TRUE(eng::WallClock::setOffsetSeconds(eng::WallClock::kMaxOffsetSeconds));
+    EXPECT_EQ(duration_cast<hours>(eng::WallClock::now() - moment).count(), 876600);
+    // A pinned moment at the end of the clock stays there instead of wrapping.
+    eng::WallClock::pin(eng::WallClock::TimePoint::max() - hours(1));
+    EXPECT_EQ(eng::WallClock::now(), eng::WallClock::TimePoint::max());
+    eng::WallClock::setOffsetSeconds(0);
+    eng::WallClock::pin(std::nullopt);
 }
 
 // The main loop without a window: a fixed step, a frame budget, and quitting
