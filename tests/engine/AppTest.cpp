@@ -1,13 +1,16 @@
 // The command line, the clocks, the random source and the main loop.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <csignal>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -260,6 +263,38 @@ protected:
         }
         void OnApplicationQuit() override { ++quits; }
     };
+    // Counts frames and the trips to the background, and what the clock read
+    // at each.
+    struct Lifecycle : eng::Component {
+        std::atomic<int> updates{0};
+        std::atomic<bool> away{false};
+        int pauses = 0, resumes = 0, updatesAway = 0;
+        double timeAtPause = -1.0, timeAtResume = -1.0;
+        std::function<void()> onUpdate;
+        void Update() override {
+            if (away) ++updatesAway;
+            ++updates;
+            if (onUpdate) onUpdate();
+        }
+        void OnApplicationPause(bool paused) override {
+            (paused ? timeAtPause : timeAtResume) = eng::Time::unscaledTime();
+            ++(paused ? pauses : resumes);
+            away = paused;
+        }
+    };
+    static void push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // Waits (a few seconds at most) for a flag another thread sets.
+    static bool waitFor(const std::atomic<bool>& flag) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!flag && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return flag;
+    }
     // The loop takes over Ctrl-C; give it back for the rest of the run.
     EngineApplicationTest() {
         sigaction(SIGINT, nullptr, &m_int);
@@ -304,6 +339,97 @@ TEST_F(EngineApplicationTest, AQuitRequestEndsTheLoopWithItsStatus) {
     EXPECT_EQ(app.run(), 2);
     EXPECT_EQ(c.updates, 3);
     EXPECT_EQ(c.quits, 1);
+}
+
+TEST_F(EngineApplicationTest, NoFrameRunsWhileMinimisedAndTheClockHolds) {
+    eng::AppConfig config;
+    config.headless = true;
+    config.frames = 40;
+    eng::Application app(config);
+    auto& probe = app.world().CreateObject("P").AddComponent<Lifecycle>();
+    probe.onUpdate = [&] {
+        if (probe.updates == 10) push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    };
+    // The player comes back a while later; a loop that kept stepping would
+    // have spent the whole budget by then.
+    std::thread player([&] {
+        if (waitFor(probe.away)) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    });
+    EXPECT_EQ(app.run(), 0);
+    player.join();
+    EXPECT_EQ(probe.pauses, 1);
+    EXPECT_EQ(probe.resumes, 1);
+    EXPECT_EQ(probe.updatesAway, 0);
+    EXPECT_EQ(probe.updates, 40);
+    EXPECT_DOUBLE_EQ(probe.timeAtResume, probe.timeAtPause);
+    EXPECT_NEAR(eng::Time::unscaledTime(), 40 * eng::Application::kHeadlessStep, 1e-5);
+}
+
+TEST_F(EngineApplicationTest, GoingAwayIsToldWhenSentAndOnlyOnce) {
+    struct Case {
+        Uint32 type;
+        long long framesRun; // ended by the event, or the whole budget
+    };
+    for (const Case c : {Case{SDL_APP_WILLENTERBACKGROUND, 20}, Case{SDL_APP_TERMINATING, 5}}) {
+        SCOPED_TRACE(c.type);
+        engtest::FreshClocks fresh;
+        eng::AppConfig config;
+        config.headless = true;
+        config.frames = 20;
+        eng::Application app(config);
+        auto& probe = app.world().CreateObject("P").AddComponent<Lifecycle>();
+        int pausesBeforeTheQueueIsRead = -1;
+        probe.onUpdate = [&] {
+            if (probe.updates != 5) return;
+            push(c.type);
+            pausesBeforeTheQueueIsRead = probe.pauses;
+            if (c.type == SDL_APP_WILLENTERBACKGROUND) push(SDL_APP_DIDENTERFOREGROUND);
+        };
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(pausesBeforeTheQueueIsRead, 1);
+        EXPECT_EQ(probe.pauses, 1);
+        EXPECT_EQ(app.framesRun(), c.framesRun);
+    }
+}
+
+TEST_F(EngineApplicationTest, AWatchOnAnotherThreadWaitsForTheFrameToEnd) {
+    eng::AppConfig config;
+    config.headless = true;
+    config.frames = 30;
+    eng::Application app(config);
+    struct Slow : Lifecycle {
+        std::atomic<bool> inUpdate{false};
+        bool toldMidFrame = false;
+        std::thread::id toldOn;
+        void Update() override {
+            inUpdate = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Lifecycle::Update();
+            inUpdate = false;
+        }
+        void OnApplicationPause(bool paused) override {
+            if (paused) {
+                toldMidFrame = inUpdate;
+                toldOn = std::this_thread::get_id();
+            }
+            Lifecycle::OnApplicationPause(paused);
+        }
+    };
+    auto& probe = app.world().CreateObject("P").AddComponent<Slow>();
+    std::atomic<bool> running{false};
+    probe.onUpdate = [&] { running = probe.updates >= 3; };
+    std::thread system([&] {
+        waitFor(running);
+        push(SDL_APP_WILLENTERBACKGROUND);
+        push(SDL_APP_DIDENTERFOREGROUND);
+    });
+    const std::thread::id systemId = system.get_id();
+    EXPECT_EQ(app.run(), 0);
+    system.join();
+    EXPECT_EQ(probe.pauses, 1);
+    EXPECT_EQ(probe.toldOn, systemId);
+    EXPECT_FALSE(probe.toldMidFrame);
 }
 
 } // namespace
