@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/Device.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace {
@@ -430,6 +431,26 @@ TEST_F(EngineApplicationTest, AWatchOnAnotherThreadWaitsForTheFrameToEnd) {
     EXPECT_EQ(probe.pauses, 1);
     EXPECT_EQ(probe.toldOn, systemId);
     EXPECT_FALSE(probe.toldMidFrame);
+}
+
+TEST_F(EngineApplicationTest, TheDataFolderIsNamedByTheApplication) {
+    engtest::TempDir home;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    eng::AppConfig config;
+    config.organisation = "Acme";
+    config.name = "Rockets";
+    eng::Application app(config);
+    eng::Device::setPersistentDataPath({});
+    EXPECT_EQ(eng::Device::persistentDataPath().string(),
+              (home / "Acme" / "Rockets").string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(home / "Acme" / "Rockets"));
+    eng::Device::setPersistentDataPath({});
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace
