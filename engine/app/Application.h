@@ -10,7 +10,7 @@
 // count once, when it comes back. A phone may suspend the process before the
 // event queue is read again, so going to the background (and being ended) is
 // told to components as OnApplicationPause(true) the moment SDL reports it,
-// from an event watch, possibly on another thread; see run().
+// from an event watch, possibly on another thread (watchEvent).
 
 #include <cstdint>
 #include <filesystem>
@@ -76,8 +76,6 @@ public:
     const AppConfig& config() const { return m_config; }
     bool headless() const { return m_config.headless; }
     long long framesRun() const { return m_framesRun; }
-    // In the background: no frames run until the app comes back.
-    bool paused() const { return m_paused; }
 
     static void setTargetFrameRate(int fps);
     static int targetFrameRate();
@@ -120,7 +118,9 @@ private:
     // Held while the loop touches the world (a frame, the events it reads);
     // the event watch takes it before it tells components anything. Recursive
     // because SDL calls the watch on the loop's own thread too, from inside a
-    // frame that pushes an event.
+    // frame that pushes an event. SDL runs watches under its own lock, so a
+    // frame that pushes an event while the system's thread waits here would
+    // wait for ever: nothing in the engine or the game pushes one from a frame.
     std::recursive_mutex m_loopMutex;
     bool m_looping = false; // the watch may notify; guarded by m_loopMutex
 };

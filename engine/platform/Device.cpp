@@ -23,7 +23,8 @@ std::string g_name;
 const std::filesystem::path& Device::persistentDataPath() {
     auto& p = dataPath();
     if (p.empty()) {
-        char* pref = g_name.empty() ? nullptr : SDL_GetPrefPath(g_organisation.c_str(), g_name.c_str());
+        char* pref =
+            g_name.empty() ? nullptr : SDL_GetPrefPath(g_organisation.c_str(), g_name.c_str());
         if (pref) {
             p = pref;
             SDL_free(pref);

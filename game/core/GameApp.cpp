@@ -31,8 +31,8 @@ void addGameOptions(eng::CommandLine& cl, GameOptions& out) {
             [&out](const std::string& v, std::string& error) {
                 double s = 0.0;
                 if (!parseSeconds(v, s)) {
-                    error = "--clock-offset needs a number of seconds, not " +
-                            eng::quotedArgument(v);
+                    error =
+                        "--clock-offset needs a number of seconds, not " + eng::quotedArgument(v);
                     return false;
                 }
                 // Beyond this the clock cannot hold the shifted date.

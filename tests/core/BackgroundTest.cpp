@@ -94,7 +94,8 @@ protected:
     int saves() const {
         std::ifstream in(dir / "save-journal.txt");
         int n = 0;
-        for (std::string line; std::getline(in, line);) ++n;
+        for (std::string line; std::getline(in, line);)
+            ++n;
         return n;
     }
 
@@ -138,12 +139,15 @@ TEST_F(GameInTheBackground, TimeAwayCountsOnceAgainstACoolDown) {
     int before = 0, after = 0;
     director.act = [&] {
         GameMgr::getInst()->AddBuff("Bonus", 1000);
-        auto& traveller = eng::World::current()->CreateObject("Traveller").AddComponent<Traveller>();
+        auto& traveller =
+            eng::World::current()->CreateObject("Traveller").AddComponent<Traveller>();
         traveller.director = &director;
         traveller.onPause = [&](bool paused) {
             // Ten minutes pass once the save is made.
-            if (paused) eng::WallClock::advance(std::chrono::seconds(600));
-            else after = Config::_AllBuff["Bonus"];
+            if (paused)
+                eng::WallClock::advance(std::chrono::seconds(600));
+            else
+                after = Config::_AllBuff["Bonus"];
         };
         before = Config::_AllBuff["Bonus"];
         push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);

@@ -37,9 +37,8 @@ TEST(GameOptionsTest, HelpListsEveryOptionInItsPlace) {
 TEST(GameOptionsTest, GoodValuesAreKept) {
     GameCommandLine c;
     std::string error;
-    ASSERT_TRUE(c.cl.parse({"--clock-offset", "-86400.5", "--report", "-", "--language", "8",
-                            "--headless"},
-                           error))
+    ASSERT_TRUE(c.cl.parse(
+        {"--clock-offset", "-86400.5", "--report", "-", "--language", "8", "--headless"}, error))
         << error;
     EXPECT_EQ(c.game.clockOffsetSeconds, -86400.5);
     EXPECT_EQ(c.game.reportFile, "-");
@@ -80,7 +79,8 @@ TEST(GameOptionsTest, BadValuesAreRefusedWithOneLine) {
         GameCommandLine line;
         std::string error;
         EXPECT_FALSE(line.cl.parse(c.args, error));
-        for (const char* m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+        for (const char* m : c.mentions)
+            EXPECT_NE(error.find(m), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }

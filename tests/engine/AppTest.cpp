@@ -50,7 +50,8 @@ TEST(EngineCommandLineTest, GoodArgumentListsSetTheirOptions) {
              EXPECT_EQ(c.screenshotFile, "last.png");
          }},
         {{"-h"}, [](const eng::EngineOptions& c) { EXPECT_TRUE(c.help); }},
-        {{"--seed", "1", "--seed", "2"}, [](const eng::EngineOptions& c) { EXPECT_EQ(c.seed, 2u); }},
+        {{"--seed", "1", "--seed", "2"},
+         [](const eng::EngineOptions& c) { EXPECT_EQ(c.seed, 2u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -233,9 +234,9 @@ TEST(EngineWallClockTest, OffsetsTheClockCannotHoldAreRefused) {
     const auto moment = eng::WallClock::TimePoint{} + hours(24 * 20000); // 2024-10-04
     eng::WallClock::pin(moment);
     ASSERT_TRUE(eng::WallClock::setOffsetSeconds(-3600));
-    for (const double bad : {1099511627776.0, -1099511627776.0,
-                             eng::WallClock::kMaxOffsetSeconds * 1.0001, std::nan(""),
-                             std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {1099511627776.0, -1099511627776.0, eng::WallClock::kMaxOffsetSeconds * 1.0001,
+          std::nan(""), std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(eng::WallClock::setOffsetSeconds(bad));
         EXPECT_EQ(eng::WallClock::offsetSeconds(), -3600);
