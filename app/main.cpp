@@ -16,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/res/Resources.h"
 #include "game/GameComponents.h"
+#include "game/core/GameApp.h"
 #include "game/core/Report.h"
 #include "game/data/Localization.h"
 
@@ -39,45 +40,49 @@ bool writeReport(const std::string& target) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     eng::CommandLine cl;
+    GameOptions game;
+    addGameOptions(cl, game);
     std::string error;
-    if (!eng::CommandLine::parse(args, cl, error)) {
+    if (!cl.parse(args, error)) {
         std::cerr << "scoopworks: " << error << "\n";
         return 2;
     }
-    if (cl.help) {
-        std::cout << eng::CommandLine::usage("scoopworks");
+    const eng::EngineOptions& engine = cl.engine();
+    if (engine.help) {
+        std::cout << cl.usage("scoopworks");
         return 0;
     }
     // Timed touches need the input layer, which this build lacks; accepting
     // the option silently would report a script that never ran.
-    if (cl.scriptFile) {
+    if (engine.scriptFile) {
         std::cerr << "scoopworks: --script is not available in this build yet\n";
         return 2;
     }
 
-    eng::AppConfig config;
-    config.headless = cl.headless;
-    config.frames = cl.frames;
-    if (cl.screenshotFile) config.screenshotFile = *cl.screenshotFile;
+    eng::AppConfig config = gameAppConfig();
+    config.headless = engine.headless;
+    config.frames = engine.frames;
+    if (engine.screenshotFile) config.screenshotFile = *engine.screenshotFile;
     config.assetDir = eng::Resources::locateRoot(SW_ASSET_DIR);
-    if (cl.dataDir) {
+    if (engine.dataDir) {
         std::error_code ec;
-        std::filesystem::create_directories(*cl.dataDir, ec);
-        if (ec || !std::filesystem::is_directory(*cl.dataDir)) {
-            std::cerr << "scoopworks: cannot use data directory " << *cl.dataDir << "\n";
+        std::filesystem::create_directories(*engine.dataDir, ec);
+        if (ec || !std::filesystem::is_directory(*engine.dataDir)) {
+            std::cerr << "scoopworks: cannot use data directory " << *engine.dataDir << "\n";
             return 2;
         }
-        config.dataDir = *cl.dataDir;
+        config.dataDir = *engine.dataDir;
     }
     config.firstScene = "Loading";
-    config.seed = cl.seed ? *cl.seed : (cl.headless ? 0 : std::random_device{}());
-    eng::WallClock::setOffsetSeconds(cl.clockOffsetSeconds);
+    config.seed = engine.seed ? *engine.seed : (engine.headless ? 0 : std::random_device{}());
+    // The option was checked against the clock's range when it was read.
+    eng::WallClock::setOffsetSeconds(game.clockOffsetSeconds);
 
     registerGameComponents();
     eng::Application app(config);
     // A language from the command line is shown but not saved as the player's.
-    if (cl.language) Localization::forceLanguage(*cl.language);
+    if (game.language) Localization::forceLanguage(*game.language);
     const int status = app.run();
-    if (cl.reportFile && !writeReport(*cl.reportFile)) return status == 0 ? 1 : status;
+    if (game.reportFile && !writeReport(*game.reportFile)) return status == 0 ? 1 : status;
     return status;
 }

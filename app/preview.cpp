@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameComponents.h"
+#include "game/core/GameApp.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/Localization.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     if (out.empty()) return usage("--out is required");
 
     const bool isScene = target.rfind("Scenes/", 0) == 0;
-    eng::AppConfig config;
+    eng::AppConfig config = gameAppConfig();
     config.headless = true;
     config.windowWidth = width;
     config.windowHeight = height;
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
             scene.CreateRoot("GameDataMgr").AddComponent<GameDataMgr>().nextScene.clear();
             auto& cam = scene.CreateRoot("PreviewCamera").AddComponent<eng::Camera>();
             cam.setOrthographicSize(9.6f);
-            cam.setBackgroundColor(eng::Color::bytes(0xFB, 0xF3, 0xE4));
+            cam.setBackgroundColor(kGameScreenColor);
             auto doc = eng::Prefabs::load(target);
             std::string error;
             if (doc && !eng::SceneFile::instantiate(*doc, nullptr, &scene, error))

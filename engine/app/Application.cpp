@@ -42,6 +42,7 @@ Application::Application(AppConfig config) : m_config(std::move(config)) {
     Random::seed(m_config.seed);
     Time::reset();
     if (!m_config.assetDir.empty()) Resources::setRoot(m_config.assetDir);
+    Device::setApplicationName(m_config.organisation, m_config.name);
     if (!m_config.dataDir.empty()) Device::setPersistentDataPath(m_config.dataDir);
     registerRenderComponents();
     m_world = std::make_unique<World>();
@@ -71,7 +72,7 @@ bool Application::openWindow() {
     GLContextDef def;
     def.width = m_config.windowWidth;
     def.height = m_config.windowHeight;
-    def.title = m_config.title;
+    def.title = m_config.title.empty() ? m_config.name : m_config.title;
     def.offscreen = m_config.headless;
     def.vsync = g_vsync > 0;
     std::string error;
@@ -83,8 +84,7 @@ bool Application::openWindow() {
     }
     log::info("GL: " + m_gl->description());
     m_renderer = std::make_unique<Renderer>();
-    // Cream, the factory's background colour, wherever no camera draws.
-    m_renderer->setScreenColor(Color::bytes(0xFB, 0xF3, 0xE4));
+    m_renderer->setScreenColor(m_config.screenColor);
     return true;
 }
 
@@ -95,46 +95,67 @@ void Application::setPaused(bool paused) {
 }
 
 void Application::pumpEvents() {
-    SDL_Event e;
     int w = m_config.windowWidth, h = m_config.windowHeight;
     if (m_gl && !m_gl->offscreen()) SDL_GetWindowSize(m_gl->window(), &w, &h);
+    SDL_Event e;
+    // Polling runs SDL's pump, which takes SDL's watch lock to report what
+    // it finds; a watch waiting for m_loopMutex holds that lock. So the loop
+    // polls with m_loopMutex free and takes it only to act on each event.
     while (SDL_PollEvent(&e)) {
-        Input::feed(e, w, h);
-        switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            m_quitRequested = true;
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
+        std::lock_guard lock(m_loopMutex);
+        handleEvent(e, w, h);
+    }
+}
+
+void Application::handleEvent(const SDL_Event& e, int w, int h) {
+    Input::feed(e, w, h);
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        m_quitRequested = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        // Already told from the watch when it was sent; this is a no-op then.
+        setPaused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setPaused(false);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        // On the desktop, minimising is what going to the background is on a phone.
+        case SDL_WINDOWEVENT_MINIMIZED:
             setPaused(true);
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
             setPaused(false);
             break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            // On the desktop, minimising is what going to the background is on a phone.
-            case SDL_WINDOWEVENT_MINIMIZED:
-                setPaused(true);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-                setPaused(false);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                m_world->broadcastFocus(true);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                m_world->broadcastFocus(false);
-                break;
-            default:
-                break;
-            }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_world->broadcastFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_world->broadcastFocus(false);
             break;
         default:
             break;
         }
+        break;
+    default:
+        break;
     }
+}
+
+int Application::watchEvent(void* self, SDL_Event* e) {
+    if (e->type != SDL_APP_WILLENTERBACKGROUND && e->type != SDL_APP_TERMINATING) return 0;
+    // On a phone this runs on the system's thread, and the process may be
+    // frozen as soon as it returns, before the loop reads the queue: the save
+    // has to happen here. Taking m_loopMutex waits for a running frame to end
+    // so that components are never told this halfway through one.
+    auto* app = static_cast<Application*>(self);
+    std::lock_guard lock(app->m_loopMutex);
+    if (app->m_looping) app->setPaused(true);
+    return 0;
 }
 
 void Application::render(bool capture) {
@@ -177,10 +198,26 @@ int Application::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     auto nextFrame = last;
-    while (!m_quitRequested) {
+    {
+        std::lock_guard lock(m_loopMutex);
+        m_looping = true;
+    }
+    SDL_AddEventWatch(&Application::watchEvent, this);
+    std::unique_lock lock(m_loopMutex, std::defer_lock);
+    for (;;) {
         pumpEvents();
+        lock.lock();
         if (g_signalled.load()) m_quitRequested = true;
         if (m_quitRequested) break;
+        if (m_paused) {
+            // Paused is paused: no frame, so neither the game clock nor its
+            // frame-counted schedules move while the app is away. The time
+            // away is counted once, by the game, when it comes back.
+            lock.unlock();
+            SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+            last = nextFrame = clock::now();
+            continue;
+        }
         // Also here, not only after a frame, so that a budget of none runs none.
         if (m_config.frames && m_framesRun >= *m_config.frames) break;
 
@@ -203,6 +240,7 @@ int Application::run() {
         Input::endFrame();
         ++m_framesRun;
         if (m_config.frames && m_framesRun >= *m_config.frames) break;
+        lock.unlock();
 
         if (!m_config.headless && g_targetFps > 0) {
             nextFrame += std::chrono::nanoseconds(1'000'000'000LL / g_targetFps);
@@ -218,6 +256,11 @@ int Application::run() {
     if (wantsShot && !m_captured && m_gl) render(true);
     // Closing is a lifecycle event like any other: the game saves here.
     m_world->broadcastQuit();
+    m_looping = false;
+    lock.unlock();
+    // Not under m_loopMutex: removing waits for a watch that may be waiting
+    // for it.
+    SDL_DelEventWatch(&Application::watchEvent, this);
     return m_exitStatus;
 }
 

@@ -4,15 +4,26 @@
 // target frame rate (vsync off). Headless runs use a fixed 1/60 s step and
 // run as fast as they can. They make a GL context (offscreen) only when a
 // screenshot is asked for, and then draw only the frame that is captured.
+//
+// In the background (a minimised window, an app the phone sent away) no
+// frame runs: the game clock stands still and the time away is the game's to
+// count once, when it comes back. A phone may suspend the process before the
+// event queue is read again, so going to the background (and being ended) is
+// told to components as OnApplicationPause(true) the moment SDL reports it,
+// from an event watch, possibly on another thread (watchEvent).
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/scene/World.h"
+
+union SDL_Event;
 
 namespace eng {
 
@@ -20,6 +31,15 @@ class GLContext;
 class Renderer;
 
 struct AppConfig {
+    // Who the application is. Its per-user data folder is the system's place
+    // for organisation/name (unless dataDir is given); the window shows title,
+    // or the name when there is no title.
+    std::string organisation;
+    std::string name;
+    std::string title;
+    // Shows wherever no camera draws.
+    Color screenColor = Color::black();
+
     bool headless = false;
     std::optional<long long> frames;
     std::filesystem::path dataDir;
@@ -28,7 +48,6 @@ struct AppConfig {
     std::uint64_t seed = 0;
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string title = "Scoopworks";
     // PNG of the last frame, written when the run ends; empty for none.
     std::filesystem::path screenshotFile;
 };
@@ -72,11 +91,16 @@ public:
 
     // Fixed step of headless runs.
     static constexpr float kHeadlessStep = 1.0f / 60.0f;
+    // How long the loop sleeps between looks at the queue in the background,
+    // so that a signal still ends a minimised run promptly.
+    static constexpr int kBackgroundWaitMs = 100;
 
 private:
     bool openWindow();
     void pumpEvents();
+    void handleEvent(const SDL_Event& e, int windowWidth, int windowHeight);
     void setPaused(bool paused);
+    static int watchEvent(void* self, SDL_Event* e);
     void render(bool capture);
     void captureScreenshot(int width, int height);
 
@@ -91,6 +115,14 @@ private:
     bool m_paused = false;
     long long m_framesRun = 0;
     bool m_sdlStarted = false;
+    // Held while the loop touches the world (a frame, the events it reads);
+    // the event watch takes it before it tells components anything. Recursive
+    // because SDL calls the watch on the loop's own thread too, from inside a
+    // frame that pushes an event. SDL runs watches under its own lock, so a
+    // frame that pushes an event while the system's thread waits here would
+    // wait for ever: nothing in the engine or the game pushes one from a frame.
+    std::recursive_mutex m_loopMutex;
+    bool m_looping = false; // the watch may notify; guarded by m_loopMutex
 };
 
 } // namespace eng

@@ -1,8 +1,9 @@
 #include "engine/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
+
+#include "engine/core/Assert.h"
 
 namespace eng {
 namespace {
@@ -13,110 +14,120 @@ template <class T> bool parseInt(const std::string& s, T& out) {
     return ec == std::errc() && p == e && !s.empty();
 }
 
-// An argument as it appears in an error, which must stay on one line even
-// when the argument holds a line break.
-std::string quoted(const std::string& s) {
+// Where help lines start after the option and its value.
+constexpr std::size_t kHelpColumn = 22;
+} // namespace
+
+std::string quotedArgument(std::string_view s) {
     std::string out = "\"";
     for (const char ch : s) out += static_cast<unsigned char>(ch) < 0x20 ? '?' : ch;
     return out + "\"";
 }
 
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
+CommandLine::CommandLine() {
+    EngineOptions& o = m_engine;
+    add({"--headless", "", "run without a window (fixed 1/60 s step)",
+         [&o](const std::string&, std::string&) { return o.headless = true; }, ""});
+    add({"--frames", "N", "run N frames, then close as a player would (saves)",
+         [&o](const std::string& v, std::string& error) {
+             long long n = 0;
+             if (!parseInt(v, n) || n < 0) {
+                 error = "--frames needs a whole number of frames, not " + quotedArgument(v);
+                 return false;
+             }
+             o.frames = n;
+             return true;
+         },
+         ""});
+    add({"--data-dir", "DIR", "keep saves and preferences in DIR",
+         [&o](const std::string& v, std::string& error) {
+             if (v.empty()) {
+                 error = "--data-dir needs a directory";
+                 return false;
+             }
+             o.dataDir = v;
+             return true;
+         },
+         ""});
+    add({"--seed", "N", "seed the random source",
+         [&o](const std::string& v, std::string& error) {
+             std::uint64_t s = 0;
+             if (!parseInt(v, s)) {
+                 error = "--seed needs a non-negative whole number, not " + quotedArgument(v);
+                 return false;
+             }
+             o.seed = s;
+             return true;
+         },
+         ""});
+    add({"--script", "FILE", "timed touches to play",
+         [&o](const std::string& v, std::string&) {
+             o.scriptFile = v;
+             return true;
+         },
+         ""});
+    add({"--screenshot", "FILE", "write the last frame as PNG",
+         [&o](const std::string& v, std::string&) {
+             o.screenshotFile = v;
+             return true;
+         },
+         ""});
+    add({"--help", "", "show this text",
+         [&o](const std::string&, std::string&) { return o.help = true; }, ""});
 }
-} // namespace
 
-bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
-                        std::string& error) {
+const OptionDef* CommandLine::find(std::string_view name) const {
+    auto it = std::find_if(m_options.begin(), m_options.end(),
+                           [&](const OptionDef& d) { return d.name == name; });
+    return it == m_options.end() ? nullptr : &*it;
+}
+
+void CommandLine::add(OptionDef def) {
+    SW_ASSERT(def.name.rfind("--", 0) == 0 && def.apply,
+              "CommandLine::add: an option needs a name starting with -- and an apply function");
+    SW_ASSERT(!find(def.name), "CommandLine::add: the option is already taken; pick another name");
+    auto at = m_options.end();
+    if (def.listBefore.empty()) {
+        // Above --help, which closes the list, once the engine has added it.
+        if (!m_options.empty() && m_options.back().name == "--help") at = std::prev(at);
+    } else {
+        at = std::find_if(m_options.begin(), m_options.end(),
+                          [&](const OptionDef& d) { return d.name == def.listBefore; });
+        SW_ASSERT(at != m_options.end(),
+                  "CommandLine::add: listBefore names no option added so far");
+    }
+    m_options.insert(at, std::move(def));
+}
+
+bool CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& v) {
+        const OptionDef* def = find(a == "-h" ? "--help" : a);
+        if (!def) {
+            error = "unknown argument " + quotedArgument(a) + " (try --help)";
+            return false;
+        }
+        std::string value;
+        if (!def->valueName.empty()) {
             if (i + 1 >= args.size()) {
                 error = "option " + a + " needs a value";
                 return false;
             }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--frames") {
-            long long n = 0;
-            if (!value(v)) return false;
-            if (!parseInt(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not " + quoted(v);
-                return false;
-            }
-            out.frames = n;
-        } else if (a == "--data-dir") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = "--data-dir needs a directory";
-                return false;
-            }
-            out.dataDir = v;
-        } else if (a == "--clock-offset") {
-            if (!value(v)) return false;
-            if (!parseDouble(v, out.clockOffsetSeconds)) {
-                error = "--clock-offset needs a number of seconds, not " + quoted(v);
-                return false;
-            }
-        } else if (a == "--seed") {
-            std::uint64_t s = 0;
-            if (!value(v)) return false;
-            if (!parseInt(v, s)) {
-                error = "--seed needs a non-negative whole number, not " + quoted(v);
-                return false;
-            }
-            out.seed = s;
-        } else if (a == "--script") {
-            if (!value(v)) return false;
-            out.scriptFile = v;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return false;
-            out.screenshotFile = v;
-        } else if (a == "--report") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = "--report needs a file name or -";
-                return false;
-            }
-            out.reportFile = v;
-        } else if (a == "--language") {
-            int n = 0;
-            if (!value(v)) return false;
-            if (!parseInt(v, n) || n < 0 || n > 8) {
-                error = "--language needs a language index from 0 to 8, not " + quoted(v);
-                return false;
-            }
-            out.language = n;
-        } else {
-            error = "unknown argument " + quoted(a) + " (try --help)";
-            return false;
+            value = args[++i];
         }
+        if (!def->apply(value, error)) return false;
     }
     return true;
 }
 
-std::string CommandLine::usage(const std::string& program) {
-    return "usage: " + program +
-           " [options]\n"
-           "  --headless            run without a window (fixed 1/60 s step)\n"
-           "  --frames N            run N frames, then close as a player would (saves)\n"
-           "  --data-dir DIR        keep saves and preferences in DIR\n"
-           "  --clock-offset S      shift the wall clock the game reads by S seconds\n"
-           "  --seed N              seed the random source\n"
-           "  --script FILE         timed touches to play\n"
-           "  --screenshot FILE     write the last frame as PNG\n"
-           "  --report FILE|-       write the game state as JSON at exit\n"
-           "  --language N          start in language N (0-8)\n"
-           "  --help                show this text\n";
+std::string CommandLine::usage(const std::string& program) const {
+    std::string out = "usage: " + program + " [options]\n";
+    for (const OptionDef& d : m_options) {
+        std::string left = d.valueName.empty() ? d.name : d.name + " " + d.valueName;
+        left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
+        out += "  " + left + d.help + "\n";
+    }
+    return out;
 }
 
 } // namespace eng

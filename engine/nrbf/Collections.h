@@ -15,11 +15,9 @@ namespace eng::nrbf {
 
 inline constexpr std::string_view kMscorlib =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-// The library our own save classes belong to.
-inline constexpr std::string_view kSaveLibrary =
-    "Scoopworks.Save, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// "System.Int32, mscorlib, ..." or "Scoopworks.Save.Tub, Scoopworks.Save, ...".
+// "System.Int32, mscorlib, ..." or "Tub, MyGame.Save, ...": a class names the library its
+// caller gave it, everything else is mscorlib's.
 std::string assemblyQualifiedName(const TypeInfo& type);
 // "System.Collections.Generic.List`1[[System.Int32, mscorlib, ...]]".
 std::string genericName(std::string_view openName, const std::vector<TypeInfo>& arguments);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -14,16 +16,23 @@ std::filesystem::path& dataPath() {
     return p;
 }
 int g_reachOverride = -1;
+std::string g_organisation;
+std::string g_name;
 } // namespace
 
 const std::filesystem::path& Device::persistentDataPath() {
     auto& p = dataPath();
     if (p.empty()) {
-        if (char* pref = SDL_GetPrefPath("Scoopworks", "Scoopworks")) {
+        char* pref =
+            g_name.empty() ? nullptr : SDL_GetPrefPath(g_organisation.c_str(), g_name.c_str());
+        if (pref) {
             p = pref;
             SDL_free(pref);
         } else {
-            p = std::filesystem::current_path() / "scoopworks-data";
+            std::string folder = g_name.empty() ? "data" : g_name + "-data";
+            std::transform(folder.begin(), folder.end(), folder.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            p = std::filesystem::current_path() / folder;
         }
     }
     std::error_code ec;
@@ -32,6 +41,11 @@ const std::filesystem::path& Device::persistentDataPath() {
 }
 
 void Device::setPersistentDataPath(std::filesystem::path path) { dataPath() = std::move(path); }
+
+void Device::setApplicationName(std::string organisation, std::string name) {
+    g_organisation = std::move(organisation);
+    g_name = std::move(name);
+}
 
 std::vector<std::string> Device::preferredLocales() {
     std::vector<std::string> out;

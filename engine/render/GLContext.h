@@ -17,7 +17,7 @@ namespace eng {
 struct GLContextDef {
     int width = 540;
     int height = 960;
-    std::string title = "Scoopworks";
+    std::string title;
     bool offscreen = false;
     bool resizable = true;
     bool vsync = true;

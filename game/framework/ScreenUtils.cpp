@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace CommonWorkFlow {
 
@@ -33,16 +33,16 @@ float DeviceUtil::screenScale(float r, ScreenType type) {
 
 void DeviceUtil::Awake() {
     instance = this;
-    int w = overrideWidth, h = overrideHeight;
-    if (w <= 0 || h <= 0) {
-        w = 1080;
-        h = 1920;
-        if (auto* app = eng::Application::current()) {
-            w = app->config().windowWidth;
-            h = app->config().windowHeight;
-        }
+    float w = static_cast<float>(overrideWidth), h = static_cast<float>(overrideHeight);
+    if (w <= 0.0f || h <= 0.0f) {
+        // The screen the canvas lays the UI out on. The configured window
+        // size is only what was asked for: a phone's screen is what it is,
+        // and a desktop window may have been resized.
+        const eng::Vec2 screen = eng::ui::Canvas::screenSize();
+        w = screen.x;
+        h = screen.y;
     }
-    ratio = static_cast<float>(h) / static_cast<float>(w);
+    ratio = h / w;
     curScreenType = classify(ratio);
 }
 

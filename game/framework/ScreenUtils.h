@@ -28,7 +28,7 @@ public:
     float getScreenScale() const { return screenScale(ratio, curScreenType); }
 
     // Set before the component wakes to classify another screen (tests,
-    // previews); otherwise the window's size is used.
+    // previews); otherwise the screen the UI canvas lays out on is used.
     static inline int overrideWidth = 0;
     static inline int overrideHeight = 0;
 

@@ -15,7 +15,8 @@ using nrbf::TypeInfo;
 using nrbf::Value;
 using P = nrbf::PrimitiveType;
 
-const std::string kLibrary{nrbf::kSaveLibrary};
+const std::string kLibrary{
+    "Scoopworks.Save, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null"};
 
 TypeInfo classType(const char* name) { return TypeInfo::ofClass(name, kLibrary); }
 TypeInfo i32() { return TypeInfo::ofPrimitive(P::Int32); }

@@ -18,6 +18,7 @@ check --frames ten
 check --frames -3
 check --seed x
 check --clock-offset soon
+check --clock-offset 1099511627776
 check --language 9
 check --no-such-option
 check --report ""

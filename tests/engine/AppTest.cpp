@@ -1,11 +1,16 @@
 // The command line, the clocks, the random source and the main loop.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <csignal>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -13,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/Device.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace {
@@ -22,44 +28,38 @@ using Args = std::vector<std::string>;
 TEST(EngineCommandLineTest, GoodArgumentListsSetTheirOptions) {
     struct Case {
         Args args;
-        std::function<void(const eng::CommandLine&)> check;
+        std::function<void(const eng::EngineOptions&)> check;
     };
     const Case cases[] = {
-        {{}, [](const eng::CommandLine& c) {
+        {{}, [](const eng::EngineOptions& c) {
              EXPECT_FALSE(c.headless);
              EXPECT_FALSE(c.frames);
              EXPECT_FALSE(c.seed);
-             EXPECT_EQ(c.clockOffsetSeconds, 0.0);
          }},
         {{"--headless", "--frames", "600", "--seed", "18446744073709551615"},
-         [](const eng::CommandLine& c) {
+         [](const eng::EngineOptions& c) {
              EXPECT_TRUE(c.headless);
              EXPECT_EQ(c.frames, 600);
              EXPECT_EQ(c.seed, 18446744073709551615ull);
          }},
-        {{"--frames", "0"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.frames, 0); }},
-        {{"--clock-offset", "-86400.5"},
-         [](const eng::CommandLine& c) { EXPECT_EQ(c.clockOffsetSeconds, -86400.5); }},
-        {{"--data-dir", "/tmp/saves", "--script", "taps.json", "--screenshot", "last.png",
-          "--report", "-"},
-         [](const eng::CommandLine& c) {
+        {{"--frames", "0"}, [](const eng::EngineOptions& c) { EXPECT_EQ(c.frames, 0); }},
+        {{"--data-dir", "/tmp/saves", "--script", "taps.json", "--screenshot", "last.png"},
+         [](const eng::EngineOptions& c) {
              EXPECT_EQ(c.dataDir, "/tmp/saves");
              EXPECT_EQ(c.scriptFile, "taps.json");
              EXPECT_EQ(c.screenshotFile, "last.png");
-             EXPECT_EQ(c.reportFile, "-");
          }},
-        {{"--language", "0"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.language, 0); }},
-        {{"--language", "8"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.language, 8); }},
-        {{"-h"}, [](const eng::CommandLine& c) { EXPECT_TRUE(c.help); }},
-        {{"--seed", "1", "--seed", "2"}, [](const eng::CommandLine& c) { EXPECT_EQ(c.seed, 2u); }},
+        {{"-h"}, [](const eng::EngineOptions& c) { EXPECT_TRUE(c.help); }},
+        {{"--seed", "1", "--seed", "2"},
+         [](const eng::EngineOptions& c) { EXPECT_EQ(c.seed, 2u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         eng::CommandLine cl;
         std::string error;
-        ASSERT_TRUE(eng::CommandLine::parse(c.args, cl, error)) << error;
+        ASSERT_TRUE(cl.parse(c.args, error)) << error;
         EXPECT_TRUE(error.empty());
-        c.check(cl);
+        c.check(cl.engine());
     }
 }
 
@@ -80,24 +80,63 @@ TEST(EngineCommandLineTest, BadArgumentListsAreRefusedWithOneLine) {
         {{"--frames", "99999999999999999999999"}, "--frames"},
         {{"--seed", "-3"}, "-3"},
         {{"--seed", "0x10"}, "0x10"},
-        {{"--clock-offset", "soon"}, "soon"},
-        {{"--clock-offset", "nan"}, "nan"},
-        {{"--clock-offset", "inf"}, "inf"},
-        {{"--clock-offset", "1e999"}, "1e999"},
-        {{"--language", "9"}, "9"},
-        {{"--language", "-1"}, "-1"},
         {{"--data-dir", ""}, "--data-dir"},
-        {{"--report", ""}, "--report"},
         {{"--frames", "2\n--headless"}, "--frames"},
+        // The game's options are the game's: the engine alone does not know them.
+        {{"--report", "-"}, "--report"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         eng::CommandLine cl;
         std::string error;
-        EXPECT_FALSE(eng::CommandLine::parse(c.args, cl, error));
+        EXPECT_FALSE(cl.parse(c.args, error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+TEST(EngineCommandLineTest, AddedOptionsParseAndListWhereTheyAsk) {
+    eng::CommandLine cl;
+    std::vector<std::string> seen;
+    auto record = [&](const std::string& v, std::string& error) {
+        if (v == "bad") {
+            error = "--level needs a level, not " + eng::quotedArgument(v);
+            return false;
+        }
+        seen.push_back(v);
+        return true;
+    };
+    eng::OptionDef level;
+    level.name = "--level";
+    level.valueName = "N";
+    level.help = "start at level N";
+    level.apply = record;
+    level.listBefore = "--seed";
+    cl.add(level);
+    eng::OptionDef cheat;
+    cheat.name = "--cheat";
+    cheat.help = "unlock everything";
+    cheat.apply = [&](const std::string&, std::string&) {
+        seen.push_back("cheat");
+        return true;
+    };
+    cl.add(cheat);
+    std::string error;
+    ASSERT_TRUE(cl.parse({"--level", "3", "--cheat", "--headless"}, error)) << error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"3", "cheat"}));
+    EXPECT_TRUE(cl.engine().headless);
+    EXPECT_FALSE(cl.parse({"--level", "bad"}, error));
+    EXPECT_EQ(error, "--level needs a level, not \"bad\"");
+    EXPECT_FALSE(cl.parse({"--level"}, error));
+    EXPECT_EQ(error, "option --level needs a value");
+
+    const std::string usage = cl.usage("tool");
+    const auto at = [&](const char* line) { return usage.find(line); };
+    EXPECT_NE(at("  --level N             start at level N\n"), std::string::npos) << usage;
+    EXPECT_LT(at("--data-dir"), at("--level"));
+    EXPECT_LT(at("--level"), at("--seed"));
+    EXPECT_LT(at("--screenshot"), at("--cheat"));
+    EXPECT_LT(at("--cheat"), at("--help"));
 }
 
 TEST(EngineRandomTest, TheSameSeedGivesTheSameSequence) {
@@ -190,6 +229,29 @@ TEST(EngineWallClockTest, APinnedClockMovesOnlyWhenAdvancedAndTheOffsetShiftsIt)
     EXPECT_LT(system_clock::now() - now, seconds(5));
 }
 
+TEST(EngineWallClockTest, OffsetsTheClockCannotHoldAreRefused) {
+    using namespace std::chrono;
+    const auto moment = eng::WallClock::TimePoint{} + hours(24 * 20000); // 2024-10-04
+    eng::WallClock::pin(moment);
+    ASSERT_TRUE(eng::WallClock::setOffsetSeconds(-3600));
+    for (const double bad :
+         {1099511627776.0, -1099511627776.0, eng::WallClock::kMaxOffsetSeconds * 1.0001,
+          std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(eng::WallClock::setOffsetSeconds(bad));
+        EXPECT_EQ(eng::WallClock::offsetSeconds(), -3600);
+        EXPECT_EQ(eng::WallClock::now(), moment - hours(1));
+    }
+    // A century ahead lands a century ahead, not in the past.
+    ASSERT_TRUE(eng::WallClock::setOffsetSeconds(eng::WallClock::kMaxOffsetSeconds));
+    EXPECT_EQ(duration_cast<hours>(eng::WallClock::now() - moment).count(), 876600);
+    // A pinned moment at the end of the clock stays there instead of wrapping.
+    eng::WallClock::pin(eng::WallClock::TimePoint::max() - hours(1));
+    EXPECT_EQ(eng::WallClock::now(), eng::WallClock::TimePoint::max());
+    eng::WallClock::setOffsetSeconds(0);
+    eng::WallClock::pin(std::nullopt);
+}
+
 // The main loop without a window: a fixed step, a frame budget, and quitting
 // as a player would.
 class EngineApplicationTest : public ::testing::Test {
@@ -203,6 +265,38 @@ protected:
         }
         void OnApplicationQuit() override { ++quits; }
     };
+    // Counts frames and the trips to the background, and what the clock read
+    // at each.
+    struct Lifecycle : eng::Component {
+        std::atomic<int> updates{0};
+        std::atomic<bool> away{false};
+        int pauses = 0, resumes = 0, updatesAway = 0;
+        double timeAtPause = -1.0, timeAtResume = -1.0;
+        std::function<void()> onUpdate;
+        void Update() override {
+            if (away) ++updatesAway;
+            ++updates;
+            if (onUpdate) onUpdate();
+        }
+        void OnApplicationPause(bool paused) override {
+            (paused ? timeAtPause : timeAtResume) = eng::Time::unscaledTime();
+            ++(paused ? pauses : resumes);
+            away = paused;
+        }
+    };
+    static void push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // Waits (a few seconds at most) for a flag another thread sets.
+    static bool waitFor(const std::atomic<bool>& flag) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!flag && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return flag;
+    }
     // The loop takes over Ctrl-C; give it back for the rest of the run.
     EngineApplicationTest() {
         sigaction(SIGINT, nullptr, &m_int);
@@ -247,6 +341,117 @@ TEST_F(EngineApplicationTest, AQuitRequestEndsTheLoopWithItsStatus) {
     EXPECT_EQ(app.run(), 2);
     EXPECT_EQ(c.updates, 3);
     EXPECT_EQ(c.quits, 1);
+}
+
+TEST_F(EngineApplicationTest, NoFrameRunsWhileMinimisedAndTheClockHolds) {
+    eng::AppConfig config;
+    config.headless = true;
+    config.frames = 40;
+    eng::Application app(config);
+    auto& probe = app.world().CreateObject("P").AddComponent<Lifecycle>();
+    probe.onUpdate = [&] {
+        if (probe.updates == 10) push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    };
+    // The player comes back a while later; a loop that kept stepping would
+    // have spent the whole budget by then.
+    std::thread player([&] {
+        if (waitFor(probe.away)) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    });
+    EXPECT_EQ(app.run(), 0);
+    player.join();
+    EXPECT_EQ(probe.pauses, 1);
+    EXPECT_EQ(probe.resumes, 1);
+    EXPECT_EQ(probe.updatesAway, 0);
+    EXPECT_EQ(probe.updates, 40);
+    EXPECT_DOUBLE_EQ(probe.timeAtResume, probe.timeAtPause);
+    EXPECT_NEAR(eng::Time::unscaledTime(), 40 * eng::Application::kHeadlessStep, 1e-5);
+}
+
+TEST_F(EngineApplicationTest, GoingAwayIsToldWhenSentAndOnlyOnce) {
+    struct Case {
+        Uint32 type;
+        long long framesRun; // ended by the event, or the whole budget
+    };
+    for (const Case c : {Case{SDL_APP_WILLENTERBACKGROUND, 20}, Case{SDL_APP_TERMINATING, 5}}) {
+        SCOPED_TRACE(c.type);
+        engtest::FreshClocks fresh;
+        eng::AppConfig config;
+        config.headless = true;
+        config.frames = 20;
+        eng::Application app(config);
+        auto& probe = app.world().CreateObject("P").AddComponent<Lifecycle>();
+        int pausesBeforeTheQueueIsRead = -1;
+        probe.onUpdate = [&] {
+            if (probe.updates != 5) return;
+            push(c.type);
+            pausesBeforeTheQueueIsRead = probe.pauses;
+            if (c.type == SDL_APP_WILLENTERBACKGROUND) push(SDL_APP_DIDENTERFOREGROUND);
+        };
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(pausesBeforeTheQueueIsRead, 1);
+        EXPECT_EQ(probe.pauses, 1);
+        EXPECT_EQ(app.framesRun(), c.framesRun);
+    }
+}
+
+TEST_F(EngineApplicationTest, AWatchOnAnotherThreadWaitsForTheFrameToEnd) {
+    eng::AppConfig config;
+    config.headless = true;
+    config.frames = 30;
+    eng::Application app(config);
+    struct Slow : Lifecycle {
+        std::atomic<bool> inUpdate{false};
+        bool toldMidFrame = false;
+        std::thread::id toldOn;
+        void Update() override {
+            inUpdate = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Lifecycle::Update();
+            inUpdate = false;
+        }
+        void OnApplicationPause(bool paused) override {
+            if (paused) {
+                toldMidFrame = inUpdate;
+                toldOn = std::this_thread::get_id();
+            }
+            Lifecycle::OnApplicationPause(paused);
+        }
+    };
+    auto& probe = app.world().CreateObject("P").AddComponent<Slow>();
+    std::atomic<bool> running{false};
+    probe.onUpdate = [&] { running = probe.updates >= 3; };
+    std::thread system([&] {
+        waitFor(running);
+        push(SDL_APP_WILLENTERBACKGROUND);
+        push(SDL_APP_DIDENTERFOREGROUND);
+    });
+    const std::thread::id systemId = system.get_id();
+    EXPECT_EQ(app.run(), 0);
+    system.join();
+    EXPECT_EQ(probe.pauses, 1);
+    EXPECT_EQ(probe.toldOn, systemId);
+    EXPECT_FALSE(probe.toldMidFrame);
+}
+
+TEST_F(EngineApplicationTest, TheDataFolderIsNamedByTheApplication) {
+    engtest::TempDir home;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    eng::AppConfig config;
+    config.organisation = "Acme";
+    config.name = "Rockets";
+    eng::Application app(config);
+    eng::Device::setPersistentDataPath({});
+    EXPECT_EQ(eng::Device::persistentDataPath().string(),
+              (home / "Acme" / "Rockets").string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(home / "Acme" / "Rockets"));
+    eng::Device::setPersistentDataPath({});
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

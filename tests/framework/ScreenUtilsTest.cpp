@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/framework/ScreenUtils.h"
 
 using namespace CommonWorkFlow;
@@ -24,6 +26,34 @@ TEST(ScreenUtilsTest, ScreenClassesAndFactoryScale) {
         EXPECT_EQ(DeviceUtil::classify(r), c.type) << c.w << "x" << c.h;
         EXPECT_NEAR(DeviceUtil::screenScale(r, c.type), c.scale, 1e-4f) << c.w << "x" << c.h;
     }
+}
+
+// The window asked for is 540 x 960; the screen a phone gives is its own.
+TEST(ScreenUtilsTest, RealScreensGetTheirClassWhateverWindowWasAskedFor) {
+    struct Case {
+        const char* screen;
+        float w, h;
+        ScreenType type;
+        float scale;
+    };
+    const Case cases[] = {
+        {"19.5:9 phone", 1080, 2340, ScreenType::Screen_2k, 0.8205f},
+        {"20:9 phone", 1440, 3200, ScreenType::Screen_2k, 0.8f},
+        {"16:9 phone", 720, 1280, ScreenType::Screen_Standard, 1.0f},
+        {"4:3 tablet", 1536, 2048, ScreenType::Screen_Pad, 1.3333f},
+        {"16:10 tablet", 1600, 2560, ScreenType::Screen_Pad, 1.1111f},
+    };
+    eng::AppConfig config;
+    config.headless = true;
+    eng::Application app(config);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        eng::ui::Canvas::setScreenSize({c.w, c.h});
+        auto& device = app.world().CreateObject("start").AddComponent<DeviceUtil>();
+        EXPECT_EQ(device.curScreenType, c.type);
+        EXPECT_NEAR(device.getScreenScale(), c.scale, 1e-4f);
+    }
+    eng::ui::Canvas::setScreenSize({0, 0});
 }
 
 TEST(ScreenUtilsTest, HexColours) {

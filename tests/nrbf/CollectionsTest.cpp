@@ -112,9 +112,9 @@ TEST(NrbfCollections, IntStringDictionaryLayout) {
 }
 
 TEST(NrbfCollections, IntDictionaryReadsBack) {
-    auto tub = ClassObject::make("Scoopworks.Save.Tub", std::string(kSaveLibrary));
+    auto tub = ClassObject::make("Scoopworks.Save.Tub", nrbftest::kSaveLibrary);
     tub->add("litres", 12);
-    const TypeInfo tubType = TypeInfo::ofClass("Scoopworks.Save.Tub", std::string(kSaveLibrary));
+    const TypeInfo tubType = TypeInfo::ofClass("Scoopworks.Save.Tub", nrbftest::kSaveLibrary);
     std::vector<std::pair<std::int32_t, Value>> entries;
     for (std::int32_t k = 0; k < 20; ++k)
         entries.emplace_back(100 - k, k % 3 ? Value(tub) : Value());

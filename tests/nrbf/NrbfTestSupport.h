@@ -19,6 +19,10 @@ namespace nrbftest {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The library the suites' own classes belong to, as the game's save names its own.
+inline const std::string kSaveLibrary =
+    "Scoopworks.Save, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
 inline Bytes loadSample(const std::string& name) {
     const std::string path = std::string(SW_TEST_DATA_DIR) + "/nrbf/" + name;
     std::ifstream in(path, std::ios::binary);

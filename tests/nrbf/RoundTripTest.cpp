@@ -9,7 +9,7 @@ using nrbftest::Bytes;
 
 namespace {
 
-const std::string kLib(kSaveLibrary);
+const std::string kLib(nrbftest::kSaveLibrary);
 const TypeInfo kWorker = TypeInfo::ofClass("Scoopworks.Save.Worker", kLib);
 const TypeInfo kMachine = TypeInfo::ofClass("Scoopworks.Save.Machine", kLib);
 

@@ -93,4 +93,25 @@ TEST(RenderScreenshot, UnwritableFileFailsTheRun) {
     EXPECT_TRUE(logs.saw("screenshot"));
 }
 
+TEST(RenderScreenshot, WhereNoCameraDrawsTheApplicationsColourShows) {
+    engtest::TempDir dir;
+    const auto file = dir / "bare.png";
+    eng::AppConfig config;
+    config.headless = true;
+    config.frames = 1;
+    config.windowWidth = 16;
+    config.windowHeight = 16;
+    config.screenshotFile = file;
+    config.screenColor = eng::Color::bytes(0x20, 0x80, 0x40);
+    eng::Application app(config);
+    const int status = app.run();
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data && status != 0) GTEST_SKIP() << "no offscreen GL ES 3.0 context on this machine";
+    ASSERT_NE(data, nullptr) << "no PNG at " << file;
+    const std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    EXPECT_TRUE(near(at(px, w, 8, 8), {0x20, 0x80, 0x40, 255}));
+}
+
 } // namespace
