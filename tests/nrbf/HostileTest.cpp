@@ -69,6 +69,10 @@ TEST(NrbfHostile, MalformedStreamsAreRejectedWithAReason) {
         {"undefined library", Builder().header().u8(5).i32(1).str("C").i32(0).i32(7).end(),
          "library id 7"},
         {"empty library name", Builder().header().library(2, "").end(), "library name is empty"},
+        {"member named twice",
+         Builder().header().u8(4).i32(1).str("C").i32(2).str("m").str("m").raw({0, 0}).u8(8).u8(8)
+             .i32(1).i32(2).end(),
+         "names the member m twice"},
         {"unknown binary type",
          Builder().header().u8(5).i32(1).str("C").i32(1).str("m").u8(9).end(),
          "unknown binary type 9"},

@@ -136,6 +136,27 @@ TEST_F(ArchiveLoadTest, UnreadableMainFallsBackToTheBackupAndIsKept) {
     EXPECT_EQ(eng::Resources::readFile(moved[0])->size(), good.size() / 2);
 }
 
+// One flipped bit in a member name of the line map once read as an empty map: the game
+// started without its lines and saved that over the backup.
+TEST_F(ArchiveLoadTest, ALineMapThatDisagreesWithItselfIsDamageNotAnEmptyMap) {
+    const std::string good = encodeArchive(testing_support::fullArchive());
+    std::string flipped = good;
+    const auto at = flipped.find("KeyValuePairs");
+    ASSERT_NE(at, std::string::npos);
+    flipped[at + 12] ^= 0x01; // "KeyValuePairr"
+    std::string error;
+    EXPECT_FALSE(decodeArchive(flipped, error));
+    EXPECT_NE(error.find("KeyValuePairr"), std::string::npos) << error;
+
+    writeBytes(backup(), good);
+    writeBytes(main(), flipped);
+    auto& m = addArchives();
+    ASSERT_TRUE(m.curArchive.engineDic);
+    EXPECT_EQ(m.curArchive.engineDic->size(), 40u);
+    ASSERT_EQ(movedAside(dir).size(), 1u);
+    EXPECT_EQ(*eng::Resources::readFile(movedAside(dir)[0]), flipped);
+}
+
 TEST_F(ArchiveLoadTest, NothingReadableStartsOverButLosesNoFile) {
     struct Case {
         const char* name;
