@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/CheckedFile.h"
 #include "engine/platform/Device.h"
 #include "engine/res/Resources.h"
 
@@ -30,22 +31,16 @@ nlohmann::json& values() {
     if (!s.loaded) {
         s.loaded = true;
         s.values = nlohmann::json::object();
-        const auto path = storeFile();
-        std::filesystem::path backup = path;
-        backup += ".bak";
-        for (const auto& candidate : {path, backup}) {
-            auto text = Resources::readFile(candidate);
-            if (!text) continue;
-            auto doc = nlohmann::json::parse(*text, nullptr, false);
-            if (!doc.is_discarded() && doc.is_object()) {
-                s.values = std::move(doc);
-                break;
+        // The file, else its backup; what fails either way is moved aside and logged.
+        loadWithBackup(storeFile(), "preference", [&](const std::string& text, std::string& error) {
+            auto doc = nlohmann::json::parse(text, nullptr, false);
+            if (doc.is_discarded() || !doc.is_object()) {
+                error = "not a JSON object";
+                return false;
             }
-            std::string error;
-            const auto moved = quarantineFile(candidate, error);
-            log::error("preferences in " + candidate.string() + " do not read; moved to " +
-                       moved.string() + error);
-        }
+            s.values = std::move(doc);
+            return true;
+        });
     }
     return s.values;
 }
@@ -81,7 +76,7 @@ bool PlayerPrefs::Save() {
     // save; they are written as replacement characters instead.
     const std::string text =
         values().dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!writeFileAtomically(storeFile(), text, error, {.keepBackup = true})) {
+    if (!writeFileAtomically(storeFile(), text, error, {.keepBackup = true, .checksum = true})) {
         log::error("preferences not saved: " + error);
         return false;
     }

@@ -102,30 +102,16 @@ Archive& ArchiveMgr::ReadArchive() {
         return curArchive;
     }
     const auto path = archivePath();
-    std::filesystem::path backup = path;
-    backup += ".bak";
-    const bool anyFile = BS.hasFile(path) || BS.hasFile(backup);
-    if (!anyFile || clearSave) {
+    if (!BS.hasFile(path) || clearSave) {
         curArchive = newArchive();
         eng::PlayerPrefs::DeleteAll();
         return curArchive;
     }
     // The main file first, then the backup. A file that does not read is
     // moved aside, never deleted, so a player's progress can still be rescued.
-    for (const auto& candidate : {path, backup}) {
-        if (!BS.hasFile(candidate)) continue;
-        std::string error;
-        if (auto a = BS.DeserializeObject(candidate, error)) {
-            curArchive = std::move(*a);
-            if (candidate != path)
-                eng::log::warn("archive restored from its backup " + candidate.string());
-            return curArchive;
-        }
-        eng::log::warn("error archive.");
-        std::string moveError;
-        const auto moved = eng::quarantineFile(candidate, moveError);
-        eng::log::error("archive " + candidate.string() + " does not read (" + error +
-                        "); kept as " + (moved.empty() ? moveError : moved.string()));
+    if (auto a = BS.LoadNewestGood(path)) {
+        curArchive = std::move(*a);
+        return curArchive;
     }
     // Nothing readable: a new game, as for a first start, but the damaged
     // files stay where they were moved and the preferences are kept.

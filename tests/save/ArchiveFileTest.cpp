@@ -157,6 +157,61 @@ TEST_F(ArchiveLoadTest, ALineMapThatDisagreesWithItselfIsDamageNotAnEmptyMap) {
     EXPECT_EQ(*eng::Resources::readFile(movedAside(dir)[0]), flipped);
 }
 
+// Damage the format cannot see (a digit of the gold, a letter of a day) still changes the
+// checksum: no single flipped bit of a save, its backup or its checksum file reads as
+// progress the player did not make.
+TEST_F(ArchiveLoadTest, EveryFlippedBitIsRefusedOrReadsAsTheTrueSave) {
+    Archive first;
+    first.birthDay = "20260310";
+    Archive second = first;
+    second.gold = "1250";
+    second.level = 3;
+    BinarySaver saver;
+    std::string error;
+    ASSERT_TRUE(saver.SerializeObject(first, main(), error)) << error;
+    ASSERT_TRUE(saver.SerializeObject(second, main(), error)) << error;
+    const std::string sums = *eng::Resources::readFile(dir / "AAAA.sum");
+    const std::string truth = encodeArchive(second);
+
+    struct Target {
+        std::filesystem::path flipped;
+        std::string good;
+        std::filesystem::path read;
+    };
+    // A flipped sidecar vouches for nothing, so the format decides: the intact save reads.
+    const Target targets[] = {{main(), truth, main()},
+                              {backup(), encodeArchive(first), backup()},
+                              {dir / "AAAA.sum", sums, main()}};
+    for (const Target& t : targets) {
+        // Rewritten in place: truncating would make the file system flush every round.
+        std::fstream out(t.flipped, std::ios::binary | std::ios::in | std::ios::out);
+        for (std::size_t bit = 0; bit < t.good.size() * 8; ++bit) {
+            std::string bad = t.good;
+            bad[bit / 8] = static_cast<char>(bad[bit / 8] ^ (1 << (bit % 8)));
+            out.seekp(0);
+            out.write(bad.data(), static_cast<std::streamsize>(bad.size()));
+            out.flush();
+            auto got = saver.DeserializeObject(t.read, error);
+            if (t.read == t.flipped) {
+                EXPECT_FALSE(got) << t.flipped.filename() << " bit " << bit << " read as a save";
+            } else if (got) {
+                EXPECT_EQ(encodeArchive(*got), truth) << "sidecar bit " << bit;
+            }
+        }
+        out.seekp(0);
+        out.write(t.good.data(), static_cast<std::streamsize>(t.good.size()));
+    }
+
+    // Through the start-up path: the damaged file is moved aside and the backup is played.
+    std::string bad = truth;
+    bad[truth.find("1250")] = '7';
+    writeBytes(main(), bad);
+    auto& m = addArchives();
+    EXPECT_EQ(m.curArchive.gold, "0");
+    ASSERT_EQ(movedAside(dir).size(), 1u);
+    EXPECT_EQ(*eng::Resources::readFile(movedAside(dir)[0]), bad);
+}
+
 TEST_F(ArchiveLoadTest, NothingReadableStartsOverButLosesNoFile) {
     struct Case {
         const char* name;
