@@ -55,6 +55,16 @@ std::optional<std::string> Resources::readDataFile(std::string_view relativePath
     return readFile(rootPath() / rel);
 }
 
+std::optional<std::string> Resources::readDataFile(std::string_view relativePath,
+                                                   std::string& error) {
+    const std::string rel(relativePath);
+    if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/') {
+        error = "\"" + rel + "\" is not a path inside the asset folder";
+        return {};
+    }
+    return readFile(rootPath() / rel, error);
+}
+
 std::optional<std::string> Resources::readFile(const std::filesystem::path& path) {
     FileRead r = readRegularFile(path);
     if (r.ok()) return std::move(r.bytes);

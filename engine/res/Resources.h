@@ -25,6 +25,8 @@ public:
 
     // A packaged data file by its path below the asset root.
     static std::optional<std::string> readDataFile(std::string_view relativePath);
+    static std::optional<std::string> readDataFile(std::string_view relativePath,
+                                                   std::string& error);
 
     // Only regular files are read: anything else (a FIFO would block the game for good) is
     // refused. The first form logs why a file that exists was not read and stays quiet about

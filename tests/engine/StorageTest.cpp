@@ -11,6 +11,7 @@
 #include "engine/platform/CheckedFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/Fifo.h"
 
 namespace {
 
@@ -309,6 +310,46 @@ TEST_F(EnginePrefsTest, ACorruptFileFallsBackToTheBackupOfTheSaveBefore) {
     P::unload();
     EXPECT_EQ(P::GetInt("level"), 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.bad-1"));
+}
+
+TEST_F(EnginePrefsTest, AHandEditedFileIsRefusedByItsChecksumAndOneWithoutIsRead) {
+    using P = eng::PlayerPrefs;
+    P::SetInt("level", 1);
+    ASSERT_TRUE(P::Save());
+    P::SetInt("level", 2);
+    ASSERT_TRUE(P::Save());
+    std::string text = slurp(file);
+    text.replace(text.find("2"), 1, "9"); // still valid JSON, not what was saved
+    put(file, text);
+    engtest::LogCapture capture;
+    P::unload();
+    EXPECT_EQ(P::GetInt("level"), 1);
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_NE(capture.errors[0].find("prefs.json.sum"), std::string::npos) << capture.errors[0];
+
+    // A store from before checksums (or with its sidecar deleted to allow a hand edit).
+    std::filesystem::remove(dir / "prefs.json.sum");
+    put(file, text);
+    P::unload();
+    EXPECT_EQ(P::GetInt("level"), 9);
+}
+
+TEST_F(EnginePrefsTest, AFifoInPlaceOfTheStoreIsMovedAsideWithoutWaiting) {
+    using P = eng::PlayerPrefs;
+    P::SetInt("level", 5);
+    ASSERT_TRUE(P::Save());
+    ASSERT_TRUE(P::Save()); // the backup now holds level 5 as well
+    std::filesystem::remove(file);
+    testing_support::makeFifo(file);
+    engtest::LogCapture capture;
+    testing_support::expectNoWaitOn({file}, [&] {
+        P::unload();
+        EXPECT_EQ(P::GetInt("level"), 5);
+    });
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_NE(capture.errors[0].find("is a FIFO, not a regular file"), std::string::npos)
+        << capture.errors[0];
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "prefs.json.bad-1"));
 }
 
 TEST_F(EnginePrefsTest, TextThatIsNotUtf8DoesNotStopASave) {

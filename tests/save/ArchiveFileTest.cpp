@@ -9,6 +9,8 @@
 #include "game/save/ArchiveJson.h"
 #include "tests/support/SampleArchive.h"
 #include "tests/core/GameFixture.h"
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/Fifo.h"
 
 using testing_support::GameFixture;
 
@@ -210,6 +212,35 @@ TEST_F(ArchiveLoadTest, EveryFlippedBitIsRefusedOrReadsAsTheTrueSave) {
     EXPECT_EQ(m.curArchive.gold, "0");
     ASSERT_EQ(movedAside(dir).size(), 1u);
     EXPECT_EQ(*eng::Resources::readFile(movedAside(dir)[0]), bad);
+}
+
+TEST_F(ArchiveLoadTest, FifosWhereFilesBelongDoNotStopTheStart) {
+    writeBytes(backup(), encodeArchive(testing_support::fullArchive()));
+    testing_support::makeFifo(main());
+    testing_support::makeFifo(dir / "developer.json");
+    engtest::LogCapture capture;
+    testing_support::expectNoWaitOn({main(), dir / "developer.json"}, [&] {
+        auto& m = addArchives();
+        EXPECT_EQ(m.curArchive.level, 77);
+        EXPECT_FALSE(m.isTest);
+    });
+    std::string all;
+    for (const auto& e : capture.errors) all += e + "\n";
+    EXPECT_NE(all.find("developer.json is a FIFO, not a regular file"), std::string::npos) << all;
+    EXPECT_NE(all.find("AAAA is a FIFO, not a regular file"), std::string::npos) << all;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "AAAA.bad-1"));
+
+    // The packed tables are read the same way.
+    std::filesystem::create_directories(dir / "assets" / ResPath::tablePath(""));
+    testing_support::makeFifo(dir / "assets" / ResPath::tablePath("Unit.assetbundle"));
+    eng::Resources::setRoot(dir / "assets");
+    capture.errors.clear();
+    testing_support::expectNoWaitOn({dir / "assets" / ResPath::tablePath("Unit.assetbundle")}, [&] {
+        EXPECT_FALSE(addData().loadUnitTable());
+    });
+    all.clear();
+    for (const auto& e : capture.errors) all += e + "\n";
+    EXPECT_NE(all.find("Unit.assetbundle is a FIFO, not a regular file"), std::string::npos) << all;
 }
 
 TEST_F(ArchiveLoadTest, NothingReadableStartsOverButLosesNoFile) {
