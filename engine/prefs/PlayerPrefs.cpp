@@ -1,5 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -49,8 +51,26 @@ nlohmann::json& values() {
 std::int32_t PlayerPrefs::GetInt(const std::string& key, std::int32_t defaultValue) {
     auto& v = values();
     auto it = v.find(key);
-    if (it == v.end() || !it->is_number_integer()) return defaultValue;
-    return it->get<std::int32_t>();
+    if (it == v.end()) return defaultValue;
+    if (!it->is_number()) {
+        log::error("preference " + key + " in " + storeFile().string() + " is " +
+                   std::string(it->type_name()) + ", not a number; " +
+                   std::to_string(defaultValue) + " is used");
+        return defaultValue;
+    }
+    // A hand-edited file can hold any number: only whole numbers an int32 holds are taken, as
+    // converting any other is undefined or silently wrong. Such a number is no value at all
+    // and is dropped, so the next save writes a good store and a chooser keyed on HasKey
+    // (the first-start language) asks again.
+    const double d = it->get<double>();
+    if (std::trunc(d) == d && d >= std::numeric_limits<std::int32_t>::min() &&
+        d <= std::numeric_limits<std::int32_t>::max())
+        return static_cast<std::int32_t>(d);
+    log::error("preference " + key + " in " + storeFile().string() + " is " + it->dump() +
+               ", not a 32-bit whole number; removed, and " + std::to_string(defaultValue) +
+               " is used");
+    v.erase(it);
+    return defaultValue;
 }
 
 void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) { values()[key] = value; }
@@ -58,7 +78,15 @@ void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) { values()[
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto& v = values();
     auto it = v.find(key);
-    if (it == v.end() || !it->is_string()) return defaultValue;
+    if (it == v.end()) return defaultValue;
+    if (!it->is_string()) {
+        // Left in place: a record written by hand as JSON rather than text is still the
+        // player's, and whoever reads it decides.
+        log::error("preference " + key + " in " + storeFile().string() + " is " +
+                   std::string(it->type_name()) + ", not text; \"" + defaultValue +
+                   "\" is used");
+        return defaultValue;
+    }
     return it->get<std::string>();
 }
 

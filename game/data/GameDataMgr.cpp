@@ -35,7 +35,7 @@ GameDataMgr::~GameDataMgr() {
 
 void GameDataMgr::Awake() {
     if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
-    setLanguageID(Localization::forcedLanguage().value_or(eng::PlayerPrefs::GetInt("languageID", 1)));
+    setLanguageID(Localization::forcedLanguage().value_or(Localization::savedLanguage()));
     instance = this;
     StartCoroutine(loadTables());
 }
