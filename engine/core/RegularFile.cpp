@@ -54,7 +54,8 @@ FileRead readRegularFile(const std::filesystem::path& path) {
     // writer, and is then refused by the fstat below. Regular files ignore the flag.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ENOENT) return failure(FileRead::Status::Missing, path.string() + " does not exist");
+        if (errno == ENOENT)
+            return failure(FileRead::Status::Missing, path.string() + " does not exist");
         const std::string why = std::strerror(errno);
         // A socket cannot be opened at all; say what it is rather than "no such device".
         struct stat st {};
@@ -72,9 +73,9 @@ FileRead readRegularFile(const std::filesystem::path& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return failure(FileRead::Status::NotRegular,
-                       path.string() + " is " + describeFileType(typeOfMode(st.st_mode)) +
-                           ", not a regular file");
+        return failure(FileRead::Status::NotRegular, path.string() + " is " +
+                                                         describeFileType(typeOfMode(st.st_mode)) +
+                                                         ", not a regular file");
     }
     FileRead r;
     r.bytes.reserve(static_cast<std::size_t>(st.st_size));

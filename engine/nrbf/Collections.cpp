@@ -103,8 +103,7 @@ void expectMembers(const ClassObject& c, const char* what,
 std::int32_t int32Member(const ClassObject& c, std::string_view member, const char* what) {
     const Value& v = c.get(member);
     if (!v.is<std::int32_t>())
-        fail(std::string(what) + " " + std::string(member) + " is " + v.describe() +
-             ", not Int32");
+        fail(std::string(what) + " " + std::string(member) + " is " + v.describe() + ", not Int32");
     return v.as<std::int32_t>();
 }
 
@@ -288,8 +287,7 @@ IntDictionaryContents readIntDictionary(const Value& value) {
     const ClassObject& dictionary = systemClass(value, kDictionaryOpen, "Dictionary");
     if (!startsWith(dictionary.name(), std::string(kDictionaryOpen) + "[[System.Int32,"))
         fail("expected a Dictionary keyed by Int32, found " + dictionary.name());
-    expectMembers(dictionary, "Dictionary", {"Version", "Comparer", "HashSize"},
-                  {"KeyValuePairs"});
+    expectMembers(dictionary, "Dictionary", {"Version", "Comparer", "HashSize"}, {"KeyValuePairs"});
     IntDictionaryContents contents;
     contents.version = int32Member(dictionary, "Version", "Dictionary");
     contents.hashSize = int32Member(dictionary, "HashSize", "Dictionary");

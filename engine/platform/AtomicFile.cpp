@@ -44,7 +44,9 @@ std::function<bool(std::string_view)>& crashHook() {
     return hook;
 }
 
-bool crashesAt(std::string_view step) { return crashHook() && crashHook()(step); }
+bool crashesAt(std::string_view step) {
+    return crashHook() && crashHook()(step);
+}
 
 // Writes and fsyncs "<path>.tmp"; the caller renames it into place.
 bool writeTemp(const std::filesystem::path& tmp, std::string_view bytes, std::string& error) {

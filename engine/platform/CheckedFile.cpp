@@ -43,7 +43,9 @@ std::string describe(const FileSum& s) {
 }
 } // namespace
 
-FileSum fileSum(std::string_view bytes) { return {crc32Update(0, bytes), bytes.size()}; }
+FileSum fileSum(std::string_view bytes) {
+    return {crc32Update(0, bytes), bytes.size()};
+}
 
 std::filesystem::path checksumPathFor(const std::filesystem::path& file) {
     std::filesystem::path base = file;
@@ -63,8 +65,8 @@ std::string formatChecksums(const std::vector<FileSum>& sums) {
 
 std::optional<std::vector<FileSum>> parseChecksums(std::string_view text, std::string& error) {
     if (text.substr(0, kHeader.size()) != kHeader) {
-        error = "it does not start with \"" + std::string(kHeader.substr(0, kHeader.size() - 1)) +
-                "\"";
+        error =
+            "it does not start with \"" + std::string(kHeader.substr(0, kHeader.size() - 1)) + "\"";
         return std::nullopt;
     }
     std::vector<FileSum> sums;
@@ -126,8 +128,8 @@ Checksums readChecksums(const std::filesystem::path& sidecar) {
     return c;
 }
 
-std::optional<std::string> readCheckedFile(const std::filesystem::path& file,
-                                           const Checksums& sums, std::string& problem) {
+std::optional<std::string> readCheckedFile(const std::filesystem::path& file, const Checksums& sums,
+                                           std::string& problem) {
     FileRead r = readRegularFile(file);
     if (!r.ok()) {
         problem = std::move(r.error);
@@ -153,8 +155,8 @@ BackupLoad loadWithBackup(const std::filesystem::path& file, std::string_view la
         std::string moveError;
         const auto moved = quarantineFile(sidecar, moveError);
         log::error(what + " checksum file " + sidecar.string() + " is damaged (" + sums.error +
-                   "); kept as " + (moved.empty() ? moveError : moved.string()) +
-                   ", and the " + what + " is checked by its format alone");
+                   "); kept as " + (moved.empty() ? moveError : moved.string()) + ", and the " +
+                   what + " is checked by its format alone");
         sums = {};
     }
     std::filesystem::path backup = file;

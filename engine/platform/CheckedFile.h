@@ -50,8 +50,8 @@ Checksums readChecksums(const std::filesystem::path& sidecar);
 
 // The whole of file when it is a regular file the sidecar vouches for; otherwise nothing,
 // with problem saying why (missing, a FIFO, a checksum no line names, ...).
-std::optional<std::string> readCheckedFile(const std::filesystem::path& file,
-                                           const Checksums& sums, std::string& problem);
+std::optional<std::string> readCheckedFile(const std::filesystem::path& file, const Checksums& sums,
+                                           std::string& problem);
 
 // Reads file, else its backup, each checked against the sidecar and then by accept (the
 // caller's decoding, false with a reason). A candidate that exists but fails is moved aside

@@ -83,8 +83,7 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
         // Left in place: a record written by hand as JSON rather than text is still the
         // player's, and whoever reads it decides.
         log::error("preference " + key + " in " + storeFile().string() + " is " +
-                   std::string(it->type_name()) + ", not text; \"" + defaultValue +
-                   "\" is used");
+                   std::string(it->type_name()) + ", not text; \"" + defaultValue + "\" is used");
         return defaultValue;
     }
     return it->get<std::string>();

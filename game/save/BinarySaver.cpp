@@ -30,11 +30,11 @@ std::optional<Archive> BinarySaver::DeserializeObject(const std::filesystem::pat
 
 std::optional<Archive> BinarySaver::LoadNewestGood(const std::filesystem::path& path) {
     std::optional<Archive> archive;
-    const auto loaded = eng::loadWithBackup(path, "archive", [&](const std::string& bytes,
-                                                                 std::string& error) {
-        archive = decodeArchive(bytes, error);
-        return archive.has_value();
-    });
+    const auto loaded =
+        eng::loadWithBackup(path, "archive", [&](const std::string& bytes, std::string& error) {
+            archive = decodeArchive(bytes, error);
+            return archive.has_value();
+        });
     if (loaded.movedAside > 0) eng::log::warn("error archive.");
     if (!loaded.bytes) return std::nullopt;
     return archive;

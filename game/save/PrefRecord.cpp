@@ -1,10 +1,10 @@
 #include "game/save/PrefRecord.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace {
 std::string shown(const nlohmann::json& v) {
@@ -43,8 +43,9 @@ const nlohmann::json* PrefRecord::find(const char* field) const {
 
 void PrefRecord::refuse(const char* field, const nlohmann::json& v, const std::string& why,
                         const std::string& used) const {
-    eng::log::error("preference " + key_ + "." + field + " in " + eng::PlayerPrefs::file().string() +
-                    " is " + shown(v) + ", " + why + "; " + used + " is used instead");
+    eng::log::error("preference " + key_ + "." + field + " in " +
+                    eng::PlayerPrefs::file().string() + " is " + shown(v) + ", " + why + "; " +
+                    used + " is used instead");
 }
 
 bool PrefRecord::number(const char* field, const nlohmann::json& v, double& out) const {

@@ -1,11 +1,12 @@
 // Language choice from the device, switching, and panels that refill texts.
 
-#include <fstream>
+#include "game/data/Localization.h"
 
 #include "engine/scene/TextTarget.h"
-#include "game/data/Localization.h"
 #include "tests/core/GameFixture.h"
 #include "tests/engine/EngineTestSupport.h"
+
+#include <fstream>
 
 using testing_support::GameFixture;
 

@@ -1,13 +1,13 @@
 // Spreadsheet text and the packaged resource folder.
 
-#include <gtest/gtest.h>
-
-#include <fstream>
+#include "engine/res/Resources.h"
 
 #include "engine/res/Csv.h"
-#include "engine/res/Resources.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/Fifo.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 

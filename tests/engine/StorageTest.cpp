@@ -1,17 +1,16 @@
 // Crash-safe file writes and the preference store built on them.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/CheckedFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/Fifo.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace {
 
@@ -117,8 +116,8 @@ protected:
 
     bool save(const std::string& text) {
         std::string error;
-        const bool ok = eng::writeFileAtomically(file, text, error,
-                                                 {.keepBackup = true, .checksum = true});
+        const bool ok =
+            eng::writeFileAtomically(file, text, error, {.keepBackup = true, .checksum = true});
         if (!ok) last = error;
         return ok;
     }

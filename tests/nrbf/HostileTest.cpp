@@ -70,8 +70,7 @@ TEST(NrbfHostile, MalformedStreamsAreRejectedWithAReason) {
          "library id 7"},
         {"empty library name", Builder().header().library(2, "").end(), "library name is empty"},
         {"member named twice",
-         Builder().header().u8(4).i32(1).str("C").i32(2).str("m").str("m").raw({0, 0}).u8(8).u8(8)
-             .i32(1).i32(2).end(),
+         Builder().header().u8(4).i32(1).str("C").i32(2).str("m").str("m").raw({0, 0, 1, 1, 1, 0}),
          "names the member m twice"},
         {"unknown binary type",
          Builder().header().u8(5).i32(1).str("C").i32(1).str("m").u8(9).end(),

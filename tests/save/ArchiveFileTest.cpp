@@ -1,16 +1,16 @@
 // The archive file: encoding, the JSON form of the save tool, and what the
 // save manager does with missing, damaged and backed-up files.
 
-#include <fstream>
-
 #include "engine/platform/AtomicFile.h"
 #include "game/data/GameDataUtils.h"
 #include "game/save/ArchiveCodec.h"
 #include "game/save/ArchiveJson.h"
-#include "tests/support/SampleArchive.h"
 #include "tests/core/GameFixture.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/SampleArchive.h"
+
+#include <fstream>
 
 using testing_support::GameFixture;
 
@@ -225,7 +225,8 @@ TEST_F(ArchiveLoadTest, FifosWhereFilesBelongDoNotStopTheStart) {
         EXPECT_FALSE(m.isTest);
     });
     std::string all;
-    for (const auto& e : capture.errors) all += e + "\n";
+    for (const auto& e : capture.errors)
+        all += e + "\n";
     EXPECT_NE(all.find("developer.json is a FIFO, not a regular file"), std::string::npos) << all;
     EXPECT_NE(all.find("AAAA is a FIFO, not a regular file"), std::string::npos) << all;
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "AAAA.bad-1"));
@@ -235,11 +236,11 @@ TEST_F(ArchiveLoadTest, FifosWhereFilesBelongDoNotStopTheStart) {
     testing_support::makeFifo(dir / "assets" / ResPath::tablePath("Unit.assetbundle"));
     eng::Resources::setRoot(dir / "assets");
     capture.errors.clear();
-    testing_support::expectNoWaitOn({dir / "assets" / ResPath::tablePath("Unit.assetbundle")}, [&] {
-        EXPECT_FALSE(addData().loadUnitTable());
-    });
+    testing_support::expectNoWaitOn({dir / "assets" / ResPath::tablePath("Unit.assetbundle")},
+                                    [&] { EXPECT_FALSE(addData().loadUnitTable()); });
     all.clear();
-    for (const auto& e : capture.errors) all += e + "\n";
+    for (const auto& e : capture.errors)
+        all += e + "\n";
     EXPECT_NE(all.find("Unit.assetbundle is a FIFO, not a regular file"), std::string::npos) << all;
 }
 

@@ -1,9 +1,9 @@
 // The preference records kept in Config, and the daily reset.
 
-#include <fstream>
-
 #include "tests/core/GameFixture.h"
 #include "tests/engine/EngineTestSupport.h"
+
+#include <fstream>
 
 using testing_support::GameFixture;
 
@@ -123,7 +123,8 @@ TEST_F(PreferencesTest, HandEditedRecordsAreCheckedFieldByField) {
 
     // The other records go through the same checks.
     eng::PlayerPrefs::SetString("AllBuff", R"({"Bonus": 3e10, "Diamond": 4})");
-    eng::PlayerPrefs::SetString("DashboardInfo", R"({"Multiple": -1, "Duration": 1e40, "mlevel": 2})");
+    eng::PlayerPrefs::SetString("DashboardInfo",
+                                R"({"Multiple": -1, "Duration": 1e40, "mlevel": 2})");
     engtest::LogCapture capture;
     m.LoadAllBuff();
     m.LoadDashboardInfo();

@@ -3,13 +3,12 @@
 // waits for a writer, so a check runs under a watchdog that opens the writing end after a few
 // seconds: a reader that waited then fails its test instead of hanging the suite.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
