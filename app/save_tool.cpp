@@ -2,7 +2,8 @@
 //
 //   scoopworks-save dump FILE         print the archive as JSON, every field in order
 //   scoopworks-save load JSON FILE    write FILE from JSON (crash-safe, as the game saves)
-//   scoopworks-save check FILE        exit 0 when FILE reads as an archive
+//   scoopworks-save check FILE        exit 0 when FILE reads as an archive and matches the
+//                                     checksum file beside it ("AAAA.sum"), if there is one
 
 #include <iostream>
 #include <string>

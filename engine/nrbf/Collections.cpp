@@ -1,6 +1,7 @@
 #include "engine/nrbf/Collections.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <unordered_set>
 
@@ -71,6 +72,39 @@ const ClassObject& systemClass(const Value& v, std::string_view open, const char
     if (!c.isSystem() || !startsWith(c.name(), std::string(open) + "[["))
         fail(std::string("expected a ") + what + ", found class " + c.name());
     return c;
+}
+
+// The members a collection must have, each once, and those it may have; anything else means
+// the record is not the collection it claims to be (a damaged name reads as a missing member,
+// and a reader looking members up by name would quietly see an empty collection).
+void expectMembers(const ClassObject& c, const char* what,
+                   std::initializer_list<std::string_view> required,
+                   std::initializer_list<std::string_view> optional = {}) {
+    auto found = [&] {
+        std::string names;
+        for (std::size_t i = 0; i < c.size(); ++i)
+            names += (i ? ", " : "") + c.memberName(i);
+        return " (members: " + (names.empty() ? std::string("none") : names) + ")";
+    };
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const std::string& name = c.memberName(i);
+        const bool known = std::find(required.begin(), required.end(), name) != required.end() ||
+                           std::find(optional.begin(), optional.end(), name) != optional.end();
+        if (!known) fail(std::string(what) + " has an unknown member \"" + name + "\"" + found());
+        if (!seen.insert(name).second)
+            fail(std::string(what) + " has the member " + name + " twice" + found());
+    }
+    for (std::string_view name : required)
+        if (!seen.contains(name))
+            fail(std::string(what) + " has no " + std::string(name) + " member" + found());
+}
+
+std::int32_t int32Member(const ClassObject& c, std::string_view member, const char* what) {
+    const Value& v = c.get(member);
+    if (!v.is<std::int32_t>())
+        fail(std::string(what) + " " + std::string(member) + " is " + v.describe() + ", not Int32");
+    return v.as<std::int32_t>();
 }
 
 const ArrayObject& singleArray(const Value& v, const char* what) {
@@ -180,10 +214,11 @@ ClassPtr makeList(const TypeInfo& element, std::vector<Value> items, std::int32_
 
 ListContents readList(const Value& value) {
     const ClassObject& list = systemClass(value, kListOpen, "List");
+    expectMembers(list, "List", {"_items", "_size", "_version"});
     const Value& itemsValue = list.get("_items");
-    const std::int32_t size = list.get("_size").as<std::int32_t>();
+    const std::int32_t size = int32Member(list, "_size", "List");
     ListContents contents;
-    contents.version = list.get("_version").as<std::int32_t>();
+    contents.version = int32Member(list, "_version", "List");
     if (itemsValue.isNull()) {
         if (size != 0) fail("List of " + std::to_string(size) + " items has no item array");
         return contents;
@@ -252,22 +287,38 @@ IntDictionaryContents readIntDictionary(const Value& value) {
     const ClassObject& dictionary = systemClass(value, kDictionaryOpen, "Dictionary");
     if (!startsWith(dictionary.name(), std::string(kDictionaryOpen) + "[[System.Int32,"))
         fail("expected a Dictionary keyed by Int32, found " + dictionary.name());
+    expectMembers(dictionary, "Dictionary", {"Version", "Comparer", "HashSize"}, {"KeyValuePairs"});
     IntDictionaryContents contents;
-    contents.version = dictionary.get("Version").as<std::int32_t>();
-    contents.hashSize = dictionary.get("HashSize").as<std::int32_t>();
-    dictionary.get("Comparer");
+    contents.version = int32Member(dictionary, "Version", "Dictionary");
+    contents.hashSize = int32Member(dictionary, "HashSize", "Dictionary");
+    if (contents.hashSize < 0)
+        fail("Dictionary HashSize " + std::to_string(contents.hashSize) + " is negative");
+    if (const Value& comparer = dictionary.get("Comparer"); !comparer.is<ClassPtr>())
+        fail("Dictionary Comparer is " + comparer.describe() + ", not a comparer object");
 
+    // .NET writes the pairs exactly when the dictionary has buckets, and refuses to read a
+    // dictionary with buckets but no pairs; either mismatch is a damaged record, not an empty
+    // dictionary.
     const Value* pairsValue = dictionary.find("KeyValuePairs");
-    if (!pairsValue || pairsValue->isNull()) return contents;
+    if (contents.hashSize == 0) {
+        if (pairsValue)
+            fail("Dictionary has HashSize 0, which .NET writes without KeyValuePairs, but has "
+                 "a KeyValuePairs member");
+        return contents;
+    }
+    if (!pairsValue || pairsValue->isNull())
+        fail("Dictionary has HashSize " + std::to_string(contents.hashSize) +
+             " but no KeyValuePairs");
     const ArrayObject& pairs = singleArray(*pairsValue, "Dictionary KeyValuePairs");
-    if (pairs.items.size() > static_cast<std::size_t>(std::max(contents.hashSize, 0)))
+    if (pairs.items.size() > static_cast<std::size_t>(contents.hashSize))
         fail("Dictionary has " + std::to_string(pairs.items.size()) + " entries but HashSize " +
              std::to_string(contents.hashSize));
     std::unordered_set<std::int32_t> seen;
     contents.entries.reserve(pairs.items.size());
     for (const Value& item : pairs.items) {
         const ClassObject& pair = systemClass(item, kPairOpen, "KeyValuePair");
-        const std::int32_t key = pair.get("key").as<std::int32_t>();
+        expectMembers(pair, "KeyValuePair", {"key", "value"});
+        const std::int32_t key = int32Member(pair, "key", "KeyValuePair");
         if (!seen.insert(key).second)
             fail("Dictionary key " + std::to_string(key) + " appears twice");
         contents.entries.emplace_back(key, pair.get("value"));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace eng::nrbf {
@@ -425,8 +426,16 @@ private:
             const std::size_t members = count("member count");
             need(members, "member names"); // a name takes a byte at least
             info->memberNames.reserve(members);
-            for (std::size_t i = 0; i < members; ++i)
+            std::unordered_set<std::string> names;
+            for (std::size_t i = 0; i < members; ++i) {
+                const std::size_t at = pos_;
                 info->memberNames.push_back(readString("member name"));
+                // .NET cannot deserialise a class naming one member twice, and readers that
+                // look members up by name would silently see only the first.
+                if (!names.insert(info->memberNames.back()).second)
+                    failAt(at, "class " + info->name + " names the member " +
+                                   info->memberNames.back() + " twice");
+            }
             info->typed = type == wire::ClassWithMembersAndTypes ||
                           type == wire::SystemClassWithMembersAndTypes;
             if (info->typed) {

@@ -1,9 +1,14 @@
 #include "engine/platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
+#include "engine/platform/CheckedFile.h"
 
 namespace eng {
 namespace {
@@ -34,10 +39,17 @@ bool syncDirectory(const std::filesystem::path& dir) {
     return ok;
 }
 
-bool writeTempAndRename(const std::filesystem::path& path, std::string_view bytes,
-                        std::string& error) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
+std::function<bool(std::string_view)>& crashHook() {
+    static std::function<bool(std::string_view)> hook;
+    return hook;
+}
+
+bool crashesAt(std::string_view step) {
+    return crashHook() && crashHook()(step);
+}
+
+// Writes and fsyncs "<path>.tmp"; the caller renames it into place.
+bool writeTemp(const std::filesystem::path& tmp, std::string_view bytes, std::string& error) {
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = sysError("cannot create", tmp);
@@ -54,12 +66,41 @@ bool writeTempAndRename(const std::filesystem::path& path, std::string_view byte
         ::unlink(tmp.c_str());
         return false;
     }
+    return true;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& p, const char* suffix) {
+    std::filesystem::path out = p;
+    out += suffix;
+    return out;
+}
+
+// A small file replaced in one step, durable when this returns true.
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    const auto tmp = withSuffix(path, ".tmp");
+    if (!writeTemp(tmp, bytes, error)) return false;
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         error = sysError("cannot replace", path);
         ::unlink(tmp.c_str());
         return false;
     }
+    if (!syncDirectory(path.parent_path())) {
+        error = sysError("cannot sync directory", path.parent_path());
+        return false;
+    }
     return true;
+}
+
+// The sum of what is at p now, when the sidecar vouches for it (or there is no usable
+// sidecar): the same test the loader applies, so whatever it would have read stays readable.
+std::optional<FileSum> vouchedSum(const std::filesystem::path& p, const Checksums& sums) {
+    FileRead r = readRegularFile(p);
+    if (!r.ok() || !sums.vouchesFor(r.bytes)) return std::nullopt;
+    return fileSum(r.bytes);
+}
+
+void addUnique(std::vector<FileSum>& sums, const std::optional<FileSum>& s) {
+    if (s && std::find(sums.begin(), sums.end(), *s) == sums.end()) sums.push_back(*s);
 }
 } // namespace
 
@@ -68,24 +109,84 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     const auto dir = path.parent_path();
     std::error_code ec;
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    if (options.keepBackup && std::filesystem::is_regular_file(path, ec)) {
-        // The backup is a hard link to the current file, swapped in by rename,
-        // so at every moment either the old backup or the new one exists.
-        std::filesystem::path backup = path;
-        backup += ".bak";
-        std::filesystem::path link = path;
-        link += ".bak.tmp";
-        ::unlink(link.c_str());
-        if (::link(path.c_str(), link.c_str()) == 0) {
-            if (::rename(link.c_str(), backup.c_str()) != 0) ::unlink(link.c_str());
-        }
+    const auto tmp = withSuffix(path, ".tmp");
+    const auto backup = withSuffix(path, ".bak");
+    const auto staged = withSuffix(path, ".bak.tmp");
+    const auto sidecar = checksumPathFor(path);
+
+    // What the current file and backup are worth, before anything changes.
+    Checksums before;
+    std::optional<FileSum> current, previous;
+    if (options.checksum) {
+        before = readChecksums(sidecar);
+        current = vouchedSum(path, before);
+        previous = vouchedSum(backup, before);
     }
-    if (!writeTempAndRename(path, bytes, error)) return false;
+    const FileSum next = fileSum(bytes);
+
+    if (!writeTemp(tmp, bytes, error)) return false;
+    if (crashesAt("temp written")) return false;
+
+    if (options.checksum) {
+        // In flight: every version either name may hold until the save completes.
+        std::vector<FileSum> inFlight{next};
+        addUnique(inFlight, current);
+        addUnique(inFlight, previous);
+        std::string why;
+        if (!replaceFile(sidecar, formatChecksums(inFlight), why)) {
+            error = "cannot write the checksum file: " + why;
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        if (crashesAt("sidecar in flight")) return false;
+    }
+
+    // The backup is a hard link to the current file, put in place by rename once the new file
+    // is, so at every moment some backup exists. A current file the sidecar does not vouch
+    // for is damaged and never becomes the backup.
+    bool rotated = false;
+    if (options.keepBackup) {
+        const bool worthKeeping =
+            options.checksum ? current.has_value() : std::filesystem::is_regular_file(path, ec);
+        ::unlink(staged.c_str());
+        rotated = worthKeeping && ::link(path.c_str(), staged.c_str()) == 0;
+        if (crashesAt("backup staged")) return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = sysError("cannot replace", path);
+        ::unlink(tmp.c_str());
+        if (rotated) ::unlink(staged.c_str());
+        return false;
+    }
+    if (crashesAt("file renamed")) return false;
+    if (rotated) {
+        // When the backup already is the current file (a crash between these renames, or an
+        // older build's failed save), rename succeeds without doing anything: remove the
+        // staged link either way.
+        rotated = ::rename(staged.c_str(), backup.c_str()) == 0;
+        ::unlink(staged.c_str());
+        if (crashesAt("backup renamed")) return false;
+    }
     if (!syncDirectory(dir)) {
         error = sysError("cannot sync directory", dir);
         return false;
     }
+    if (crashesAt("synced")) return false;
+
+    if (options.checksum) {
+        std::vector<FileSum> after{next};
+        addUnique(after, rotated ? current : options.keepBackup ? previous : std::nullopt);
+        std::string why;
+        // The save itself is complete: the in-flight sidecar still vouches for it, only with
+        // one version more than needed.
+        if (!replaceFile(sidecar, formatChecksums(after), why))
+            log::warn("checksum file " + sidecar.string() + " not trimmed: " + why);
+    }
     return true;
+}
+
+void setCrashPointForTesting(std::function<bool(std::string_view step)> hook) {
+    crashHook() = std::move(hook);
 }
 
 std::filesystem::path quarantineFile(const std::filesystem::path& path, std::string& error) {

@@ -1,9 +1,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/CheckedFile.h"
 #include "engine/platform/Device.h"
 #include "engine/res/Resources.h"
 
@@ -30,22 +33,16 @@ nlohmann::json& values() {
     if (!s.loaded) {
         s.loaded = true;
         s.values = nlohmann::json::object();
-        const auto path = storeFile();
-        std::filesystem::path backup = path;
-        backup += ".bak";
-        for (const auto& candidate : {path, backup}) {
-            auto text = Resources::readFile(candidate);
-            if (!text) continue;
-            auto doc = nlohmann::json::parse(*text, nullptr, false);
-            if (!doc.is_discarded() && doc.is_object()) {
-                s.values = std::move(doc);
-                break;
+        // The file, else its backup; what fails either way is moved aside and logged.
+        loadWithBackup(storeFile(), "preference", [&](const std::string& text, std::string& error) {
+            auto doc = nlohmann::json::parse(text, nullptr, false);
+            if (doc.is_discarded() || !doc.is_object()) {
+                error = "not a JSON object";
+                return false;
             }
-            std::string error;
-            const auto moved = quarantineFile(candidate, error);
-            log::error("preferences in " + candidate.string() + " do not read; moved to " +
-                       moved.string() + error);
-        }
+            s.values = std::move(doc);
+            return true;
+        });
     }
     return s.values;
 }
@@ -54,8 +51,26 @@ nlohmann::json& values() {
 std::int32_t PlayerPrefs::GetInt(const std::string& key, std::int32_t defaultValue) {
     auto& v = values();
     auto it = v.find(key);
-    if (it == v.end() || !it->is_number_integer()) return defaultValue;
-    return it->get<std::int32_t>();
+    if (it == v.end()) return defaultValue;
+    if (!it->is_number()) {
+        log::error("preference " + key + " in " + storeFile().string() + " is " +
+                   std::string(it->type_name()) + ", not a number; " +
+                   std::to_string(defaultValue) + " is used");
+        return defaultValue;
+    }
+    // A hand-edited file can hold any number: only whole numbers an int32 holds are taken, as
+    // converting any other is undefined or silently wrong. Such a number is no value at all
+    // and is dropped, so the next save writes a good store and a chooser keyed on HasKey
+    // (the first-start language) asks again.
+    const double d = it->get<double>();
+    if (std::trunc(d) == d && d >= std::numeric_limits<std::int32_t>::min() &&
+        d <= std::numeric_limits<std::int32_t>::max())
+        return static_cast<std::int32_t>(d);
+    log::error("preference " + key + " in " + storeFile().string() + " is " + it->dump() +
+               ", not a 32-bit whole number; removed, and " + std::to_string(defaultValue) +
+               " is used");
+    v.erase(it);
+    return defaultValue;
 }
 
 void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) { values()[key] = value; }
@@ -63,7 +78,14 @@ void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) { values()[
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto& v = values();
     auto it = v.find(key);
-    if (it == v.end() || !it->is_string()) return defaultValue;
+    if (it == v.end()) return defaultValue;
+    if (!it->is_string()) {
+        // Left in place: a record written by hand as JSON rather than text is still the
+        // player's, and whoever reads it decides.
+        log::error("preference " + key + " in " + storeFile().string() + " is " +
+                   std::string(it->type_name()) + ", not text; \"" + defaultValue + "\" is used");
+        return defaultValue;
+    }
     return it->get<std::string>();
 }
 
@@ -81,7 +103,7 @@ bool PlayerPrefs::Save() {
     // save; they are written as replacement characters instead.
     const std::string text =
         values().dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!writeFileAtomically(storeFile(), text, error, {.keepBackup = true})) {
+    if (!writeFileAtomically(storeFile(), text, error, {.keepBackup = true, .checksum = true})) {
         log::error("preferences not saved: " + error);
         return false;
     }

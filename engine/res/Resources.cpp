@@ -1,7 +1,7 @@
 #include "engine/res/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace eng {
 namespace {
@@ -34,7 +34,11 @@ std::optional<std::filesystem::path> Resources::find(std::string_view resourcePa
         std::filesystem::path p = base;
         p += ext;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec)) return p;
+        const auto status = std::filesystem::status(p, ec);
+        if (std::filesystem::is_regular_file(status)) return p;
+        if (std::filesystem::exists(status))
+            log::error("resource " + rel + ": " + p.string() + " is " +
+                       describeFileType(status.type()) + ", not a regular file");
     }
     return {};
 }
@@ -51,13 +55,29 @@ std::optional<std::string> Resources::readDataFile(std::string_view relativePath
     return readFile(rootPath() / rel);
 }
 
+std::optional<std::string> Resources::readDataFile(std::string_view relativePath,
+                                                   std::string& error) {
+    const std::string rel(relativePath);
+    if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/') {
+        error = "\"" + rel + "\" is not a path inside the asset folder";
+        return {};
+    }
+    return readFile(rootPath() / rel, error);
+}
+
 std::optional<std::string> Resources::readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return {};
-    return ss.str();
+    FileRead r = readRegularFile(path);
+    if (r.ok()) return std::move(r.bytes);
+    if (r.status != FileRead::Status::Missing) log::error(r.error);
+    return {};
+}
+
+std::optional<std::string> Resources::readFile(const std::filesystem::path& path,
+                                               std::string& error) {
+    FileRead r = readRegularFile(path);
+    if (r.ok()) return std::move(r.bytes);
+    error = std::move(r.error);
+    return {};
 }
 
 } // namespace eng

@@ -25,8 +25,15 @@ public:
 
     // A packaged data file by its path below the asset root.
     static std::optional<std::string> readDataFile(std::string_view relativePath);
+    static std::optional<std::string> readDataFile(std::string_view relativePath,
+                                                   std::string& error);
 
+    // Only regular files are read: anything else (a FIFO would block the game for good) is
+    // refused. The first form logs why a file that exists was not read and stays quiet about
+    // a missing one; the second leaves the reason, naming the path, in error.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
+    static std::optional<std::string> readFile(const std::filesystem::path& path,
+                                               std::string& error);
 };
 
 } // namespace eng

@@ -12,13 +12,13 @@
 namespace {
 template <class T, class Loader>
 bool loadTable(const std::string& file, T& into, Loader loader) {
-    auto text = eng::Resources::readDataFile(ResPath::tablePath(file));
+    std::string error;
+    auto text = eng::Resources::readDataFile(ResPath::tablePath(file), error);
     into = T{};
     if (!text) {
-        eng::log::error("data table " + file + " is missing");
+        eng::log::error("data table " + file + " does not read: " + error);
         return false;
     }
-    std::string error;
     auto table = loader(*text, error);
     if (!table) {
         eng::log::error("data table " + file + " does not read: " + error);
@@ -35,7 +35,7 @@ GameDataMgr::~GameDataMgr() {
 
 void GameDataMgr::Awake() {
     if (auto* w = eng::World::current()) w->DontDestroyOnLoad(gameObject());
-    setLanguageID(Localization::forcedLanguage().value_or(eng::PlayerPrefs::GetInt("languageID", 1)));
+    setLanguageID(Localization::forcedLanguage().value_or(Localization::savedLanguage()));
     instance = this;
     StartCoroutine(loadTables());
 }

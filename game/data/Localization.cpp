@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
@@ -80,6 +81,21 @@ void chooseFirstStartLanguage() {
     }
     if (eng::PlayerPrefs::HasKey("languageID")) return;
     selectLanguage(languageIndexFromDevice(eng::Device::preferredLocales()));
+}
+
+int savedLanguage() {
+    const int id = eng::PlayerPrefs::GetInt("languageID", -1);
+    if (id >= 0 && id < kLanguageCount) return id;
+    if (eng::PlayerPrefs::HasKey("languageID")) {
+        // -1 is also what GetInt gives for a value it refused, and has said why.
+        const std::string what = id == -1 ? std::string("does not hold a language")
+                                          : "is " + std::to_string(id) + ", not a language";
+        eng::log::error("preference languageID " + what + " from 0 to " +
+                        std::to_string(kLanguageCount - 1) +
+                        "; removed, so the device language is chosen again");
+        eng::PlayerPrefs::DeleteKey("languageID");
+    }
+    return static_cast<int>(GameLanguage::En);
 }
 
 void forceLanguage(std::optional<int> id) { forced() = id; }

@@ -29,6 +29,11 @@ void selectLanguage(int id);
 // At the first start (no "languageID" preference) chooses from the device.
 void chooseFirstStartLanguage();
 
+// The saved language ("languageID"), English when none is saved. A saved
+// value that is no language would blank every text for good: it is logged and
+// removed, so the first-start choice runs again.
+int savedLanguage();
+
 // A language forced from the command line: used instead of the preference
 // and never saved.
 void forceLanguage(std::optional<int> id);

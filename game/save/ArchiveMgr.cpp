@@ -14,6 +14,7 @@
 #include "game/data/GameDataUtils.h"
 #include "game/framework/TimeHelper.h"
 #include "game/save/Config.h"
+#include "game/save/PrefRecord.h"
 
 ArchiveMgr::~ArchiveMgr() {
     if (instance == this) instance = nullptr;
@@ -110,30 +111,16 @@ Archive& ArchiveMgr::ReadArchive() {
         return curArchive;
     }
     const auto path = archivePath();
-    std::filesystem::path backup = path;
-    backup += ".bak";
-    const bool anyFile = BS.hasFile(path) || BS.hasFile(backup);
-    if (!anyFile || clearSave) {
+    if (!BS.hasFile(path) || clearSave) {
         curArchive = newArchive();
         eng::PlayerPrefs::DeleteAll();
         return curArchive;
     }
     // The main file first, then the backup. A file that does not read is
     // moved aside, never deleted, so a player's progress can still be rescued.
-    for (const auto& candidate : {path, backup}) {
-        if (!BS.hasFile(candidate)) continue;
-        std::string error;
-        if (auto a = BS.DeserializeObject(candidate, error)) {
-            curArchive = std::move(*a);
-            if (candidate != path)
-                eng::log::warn("archive restored from its backup " + candidate.string());
-            return curArchive;
-        }
-        eng::log::warn("error archive.");
-        std::string moveError;
-        const auto moved = eng::quarantineFile(candidate, moveError);
-        eng::log::error("archive " + candidate.string() + " does not read (" + error +
-                        "); kept as " + (moved.empty() ? moveError : moved.string()));
+    if (auto a = BS.LoadNewestGood(path)) {
+        curArchive = std::move(*a);
+        return curArchive;
     }
     // Nothing readable: a new game, as for a first start, but the damaged
     // files stay where they were moved and the preferences are kept.
@@ -142,8 +129,8 @@ Archive& ArchiveMgr::ReadArchive() {
 }
 
 void ArchiveMgr::LoadUserData() {
-    const std::string text = eng::PlayerPrefs::GetString("UserData", "");
-    if (text.empty()) {
+    const PrefRecord r("UserData");
+    if (!r.present()) {
         Config::CurrentDiamond = 0;
         Config::CurrentProfit = 0.0f;
         Config::isBuyBoostProfit1 = Config::isBuyBoostProfit2 = Config::isBuyBoostProfit3 = false;
@@ -155,34 +142,18 @@ void ArchiveMgr::LoadUserData() {
         Config::currentDayStr.clear();
         return;
     }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) {
-        eng::log::error("preference record UserData does not read; using defaults");
-        j = nlohmann::json::object();
-    }
-    auto num = [&](const char* k, double def) {
-        auto it = j.find(k);
-        return it != j.end() && it->is_number() ? it->get<double>() : def;
-    };
-    auto flag = [&](const char* k, bool def) {
-        auto it = j.find(k);
-        if (it == j.end()) return def;
-        if (it->is_boolean()) return it->get<bool>();
-        if (it->is_number()) return it->get<double>() != 0.0;
-        return def;
-    };
-    Config::CurrentDiamond = static_cast<std::int32_t>(num("CurrentDiamond", 0));
-    Config::CurrentProfit = static_cast<float>(num("CurrentProfit", 0));
-    Config::isBuyBoostProfit1 = flag("isBuyBoostProfit1", false);
-    Config::isBuyBoostProfit2 = flag("isBuyBoostProfit2", false);
-    Config::isBuyBoostProfit3 = flag("isBuyBoostProfit3", false);
-    Config::isFirstShowDashboard = flag("isFirstShowDashboard", true);
-    Config::isFirstShowPest = flag("isFirstShowPest", true);
-    Config::guideIndex = static_cast<std::int32_t>(num("guideIndex", 0));
-    Config::isNewPlayer = flag("isNewPlayer", false);
-    Config::subscribedCount = static_cast<std::int32_t>(num("subscribedCount", 0));
-    auto day = j.find("currentDayStr");
-    Config::currentDayStr = day != j.end() && day->is_string() ? day->get<std::string>() : "";
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    Config::CurrentDiamond = r.int32("CurrentDiamond", 0, 0, kMax);
+    Config::CurrentProfit = r.real("CurrentProfit", 0.0f, 0.0f);
+    Config::isBuyBoostProfit1 = r.flag("isBuyBoostProfit1", false);
+    Config::isBuyBoostProfit2 = r.flag("isBuyBoostProfit2", false);
+    Config::isBuyBoostProfit3 = r.flag("isBuyBoostProfit3", false);
+    Config::isFirstShowDashboard = r.flag("isFirstShowDashboard", true);
+    Config::isFirstShowPest = r.flag("isFirstShowPest", true);
+    Config::guideIndex = r.int32("guideIndex", 0, 0, kMax);
+    Config::isNewPlayer = r.flag("isNewPlayer", false);
+    Config::subscribedCount = r.int32("subscribedCount", 0, 0, kMax);
+    Config::currentDayStr = r.text("currentDayStr", "");
 }
 
 void ArchiveMgr::SaveUserData() {
@@ -203,14 +174,9 @@ void ArchiveMgr::SaveUserData() {
 
 void ArchiveMgr::LoadAllBuff() {
     Config::_AllBuff.clear();
-    const std::string text = eng::PlayerPrefs::GetString("AllBuff", "");
-    auto j = text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text, nullptr, false);
-    auto read = [&](const char* k) {
-        auto it = j.is_object() ? j.find(k) : j.end();
-        return it != j.end() && it->is_number() ? static_cast<std::int32_t>(it->get<double>()) : 0;
-    };
-    Config::_AllBuff["Bonus"] = read("Bonus");
-    Config::_AllBuff["Diamond"] = read("Diamond");
+    const PrefRecord r("AllBuff");
+    Config::_AllBuff["Bonus"] = r.int32("Bonus", 0);
+    Config::_AllBuff["Diamond"] = r.int32("Diamond", 0);
 }
 
 void ArchiveMgr::SaveAllBuff() {
@@ -252,21 +218,12 @@ void ArchiveMgr::LoadDashboardJson() {
 
 void ArchiveMgr::LoadDashboardInfo() {
     Config::dashboardInfo = {};
-    const std::string dash = eng::PlayerPrefs::GetString("DashboardInfo", "");
-    auto j = dash.empty() ? nlohmann::json() : nlohmann::json::parse(dash, nullptr, false);
-    if (j.is_object()) {
-        auto num = [&](const char* k) {
-            auto it = j.find(k);
-            return it != j.end() && it->is_number() ? it->get<double>() : 0.0;
-        };
-        Config::dashboardInfo.multiple = static_cast<float>(num("Multiple"));
-        Config::dashboardInfo.duration = static_cast<std::int32_t>(num("Duration"));
-        Config::dashboardInfo.mlevel = static_cast<std::int32_t>(num("mlevel"));
-    }
-    const std::string guide = eng::PlayerPrefs::GetString("isInGuide", "");
-    auto g = guide.empty() ? nlohmann::json() : nlohmann::json::parse(guide, nullptr, false);
-    auto flag = g.is_object() ? g.find("isInGuide") : g.end();
-    Config::isInGuide = flag != g.end() && flag->is_boolean() ? flag->get<bool>() : true;
+    const PrefRecord dash("DashboardInfo");
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    Config::dashboardInfo.multiple = dash.real("Multiple", 0.0f, 0.0f);
+    Config::dashboardInfo.duration = dash.int32("Duration", 0, 0, kMax);
+    Config::dashboardInfo.mlevel = dash.int32("mlevel", 0, 0, kMax);
+    Config::isInGuide = PrefRecord("isInGuide").flag("isInGuide", true);
 }
 
 void ArchiveMgr::SaveDashboardInfo() {

@@ -1,8 +1,12 @@
 // Language choice from the device, switching, and panels that refill texts.
 
-#include "engine/scene/TextTarget.h"
 #include "game/data/Localization.h"
+
+#include "engine/scene/TextTarget.h"
 #include "tests/core/GameFixture.h"
+#include "tests/engine/EngineTestSupport.h"
+
+#include <fstream>
 
 using testing_support::GameFixture;
 
@@ -82,4 +86,28 @@ TEST_F(LanguageSwitchTest, HiddenPanelCatchesUpWhenShownAgain) {
     panel.SetActive(true);
     EXPECT_EQ(title.value, row->languageLst[5]);
     EXPECT_EQ(lt.preLanguageId, 5);
+}
+
+// A saved language outside the table once blanked every text for good: the first-start
+// choice never ran again because the key existed.
+class LanguageRepairTest : public GameFixture {};
+
+TEST_F(LanguageRepairTest, ASavedLanguageThatIsNoLanguageIsChosenAgain) {
+    for (const char* saved : {"42", "-3", "\"3\"", "1e20"}) {
+        SCOPED_TRACE(saved);
+        TearDown();
+        SetUp();
+        std::ofstream(dir / "prefs.json") << "{\"languageID\": " << saved << "}";
+        eng::PlayerPrefs::unload();
+        engtest::LogCapture capture;
+        auto& d = addData();
+        EXPECT_EQ(d.languageID(), 1);
+        EXPECT_FALSE(d.getLanguageTxt(8).empty());
+        EXPECT_FALSE(eng::PlayerPrefs::HasKey("languageID"));
+        ASSERT_FALSE(capture.errors.empty());
+        EXPECT_NE(capture.errors.back().find("languageID"), std::string::npos);
+    }
+    std::ofstream(dir / "prefs.json") << R"({"languageID": 8})";
+    eng::PlayerPrefs::unload();
+    EXPECT_EQ(Localization::savedLanguage(), 8);
 }

@@ -1,12 +1,13 @@
 // Spreadsheet text and the packaged resource folder.
 
-#include <gtest/gtest.h>
-
-#include <fstream>
+#include "engine/res/Resources.h"
 
 #include "engine/res/Csv.h"
-#include "engine/res/Resources.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/Fifo.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -87,6 +88,35 @@ TEST_F(EngineResourcesTest, FindsFilesByResourcePathAndStaysInsideTheFolder) {
     }
     EXPECT_FALSE(eng::Resources::readDataFile("../secret"));
     EXPECT_FALSE(eng::Resources::readDataFile("/etc/passwd"));
+}
+
+// A FIFO where a data file belongs once blocked start-up for good; any reader now refuses
+// what is not a regular file and says what it found.
+TEST_F(EngineResourcesTest, OnlyRegularFilesAreReadAndTheRestIsNamed) {
+    testing_support::makeFifo(dir / "Resources/Config/Pipe.json");
+    testing_support::makeFifo(dir / "pipe.bin");
+    std::filesystem::create_directory(dir / "folder.bin");
+    engtest::LogCapture capture;
+    testing_support::expectNoWaitOn({dir / "Resources/Config/Pipe.json", dir / "pipe.bin"}, [&] {
+        EXPECT_FALSE(eng::Resources::loadText("Config/Pipe"));
+        EXPECT_FALSE(eng::Resources::readDataFile("pipe.bin"));
+        struct Case {
+            std::filesystem::path path;
+            const char* says;
+        };
+        const Case cases[] = {{dir / "pipe.bin", "pipe.bin is a FIFO, not a regular file"},
+                              {dir / "folder.bin", "folder.bin is a directory, not a regular file"},
+                              {dir / "none.bin", "none.bin does not exist"}};
+        for (const Case& c : cases) {
+            std::string error;
+            EXPECT_FALSE(eng::Resources::readFile(c.path, error));
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
+    });
+    ASSERT_EQ(capture.errors.size(), 2u);
+    EXPECT_NE(capture.errors[0].find("Pipe.json is a FIFO, not a regular file"), std::string::npos)
+        << capture.errors[0];
+    EXPECT_NE(capture.errors[1].find("pipe.bin is a FIFO"), std::string::npos) << capture.errors[1];
 }
 
 } // namespace

@@ -182,6 +182,84 @@ TEST(NrbfCollections, DictionaryMisuseIsAnError) {
             << c.name;
 }
 
+// A record whose members disagree with each other is damage, never an empty or shorter
+// collection: each case is one flipped bit or one lost member away from a good record.
+TEST(NrbfCollections, CollectionsWhoseMembersDisagreeAreRefused) {
+    auto renamed = [](ClassPtr c, const char* from, const char* to) {
+        auto info = std::make_shared<ClassInfo>(c->info());
+        for (auto& n : info->memberNames)
+            if (n == from) n = to;
+        auto copy = std::make_shared<ClassObject>(info);
+        for (std::size_t i = 0; i < c->size(); ++i)
+            copy->value(i) = c->value(i);
+        return copy;
+    };
+    auto without = [](ClassPtr c, const char* member) {
+        auto copy = ClassObject::make(c->name(), c->library());
+        for (std::size_t i = 0; i < c->size(); ++i)
+            if (c->memberName(i) != member)
+                copy->add(c->memberName(i), c->value(i), c->memberType(i));
+        return copy;
+    };
+    auto with = [](ClassPtr c, const char* member, Value v) {
+        *c->find(member) = std::move(v);
+        return c;
+    };
+    auto retyped = [](ClassPtr c, const char* member, Value v) {
+        auto copy = ClassObject::make(c->name(), c->library());
+        for (std::size_t i = 0; i < c->size(); ++i)
+            if (c->memberName(i) == member)
+                copy->add(c->memberName(i), v);
+            else
+                copy->add(c->memberName(i), c->value(i), c->memberType(i));
+        return copy;
+    };
+    auto dict = [] { return makeIntDictionary(kInt, {{1, 10}, {2, 20}}); };
+    auto list = [] { return makeList(kInt, {1, 2, 3}); };
+    auto emptyPairs = makeIntDictionary(kInt, {});
+    emptyPairs->add("KeyValuePairs", ArrayObject::make(kInt, {}));
+    auto badPair = dict();
+    auto pair = badPair->get("KeyValuePairs").asArray()->items[0].asClass();
+    badPair->get("KeyValuePairs").asArray()->items[0] = renamed(pair, "value", "valuf");
+
+    struct Case {
+        const char* name;
+        Value value;
+        const char* message;
+        bool isList = false;
+    };
+    const std::vector<Case> cases = {
+        {"pairs renamed", renamed(dict(), "KeyValuePairs", "KeyValuePairr"),
+         "unknown member \"KeyValuePairr\""},
+        {"pairs missing", without(dict(), "KeyValuePairs"), "HashSize 3 but no KeyValuePairs"},
+        {"pairs null", with(dict(), "KeyValuePairs", Value()), "HashSize 3 but no KeyValuePairs"},
+        {"pairs without buckets", with(emptyPairs, "HashSize", 0), "HashSize 0"},
+        {"HashSize missing", without(dict(), "HashSize"), "no HashSize member"},
+        {"HashSize negative", with(dict(), "HashSize", -3), "negative"},
+        {"HashSize of another type", retyped(dict(), "HashSize", std::int64_t{3}),
+         "HashSize is Int64, not Int32"},
+        {"Version renamed", renamed(dict(), "Version", "Versioo"), "unknown member"},
+        {"Comparer null", with(dict(), "Comparer", Value()), "Comparer is null"},
+        {"pair member renamed", badPair, "KeyValuePair has an unknown member \"valuf\""},
+        {"list size renamed", renamed(list(), "_size", "_sizg"), "unknown member \"_sizg\"", true},
+        {"list items missing", without(list(), "_items"), "no _items member", true},
+        {"list version of another type", retyped(list(), "_version", "3"), "_version is string",
+         true},
+    };
+    for (const Case& c : cases) {
+        // Through the bytes as well as in memory: the reader must not smooth anything over.
+        for (const Value& v : {c.value, read(write(c.value)).root}) {
+            const std::string error = errorOf([&] {
+                if (c.isList)
+                    readList(v);
+                else
+                    readIntDictionary(v);
+            });
+            EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        }
+    }
+}
+
 TEST(NrbfCollections, ListCapacityAndVersionFollowDotNetGrowth) {
     const std::vector<std::pair<std::size_t, std::size_t>> cases = {{0, 0}, {1, 4},  {4, 4},
                                                                     {5, 8}, {9, 16}, {33, 64}};

@@ -1,14 +1,16 @@
 // The archive file: encoding, the JSON form of the save tool, and what the
 // save manager does with missing, damaged and backed-up files.
 
-#include <fstream>
-
 #include "engine/platform/AtomicFile.h"
 #include "game/data/GameDataUtils.h"
 #include "game/save/ArchiveCodec.h"
 #include "game/save/ArchiveJson.h"
-#include "tests/support/SampleArchive.h"
 #include "tests/core/GameFixture.h"
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/SampleArchive.h"
+
+#include <fstream>
 
 using testing_support::GameFixture;
 
@@ -134,6 +136,112 @@ TEST_F(ArchiveLoadTest, UnreadableMainFallsBackToTheBackupAndIsKept) {
     auto moved = movedAside(dir);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(eng::Resources::readFile(moved[0])->size(), good.size() / 2);
+}
+
+// One flipped bit in a member name of the line map once read as an empty map: the game
+// started without its lines and saved that over the backup.
+TEST_F(ArchiveLoadTest, ALineMapThatDisagreesWithItselfIsDamageNotAnEmptyMap) {
+    const std::string good = encodeArchive(testing_support::fullArchive());
+    std::string flipped = good;
+    const auto at = flipped.find("KeyValuePairs");
+    ASSERT_NE(at, std::string::npos);
+    flipped[at + 12] ^= 0x01; // "KeyValuePairr"
+    std::string error;
+    EXPECT_FALSE(decodeArchive(flipped, error));
+    EXPECT_NE(error.find("KeyValuePairr"), std::string::npos) << error;
+
+    writeBytes(backup(), good);
+    writeBytes(main(), flipped);
+    auto& m = addArchives();
+    ASSERT_TRUE(m.curArchive.engineDic);
+    EXPECT_EQ(m.curArchive.engineDic->size(), 40u);
+    ASSERT_EQ(movedAside(dir).size(), 1u);
+    EXPECT_EQ(*eng::Resources::readFile(movedAside(dir)[0]), flipped);
+}
+
+// Damage the format cannot see (a digit of the gold, a letter of a day) still changes the
+// checksum: no single flipped bit of a save, its backup or its checksum file reads as
+// progress the player did not make.
+TEST_F(ArchiveLoadTest, EveryFlippedBitIsRefusedOrReadsAsTheTrueSave) {
+    Archive first;
+    first.birthDay = "20260310";
+    Archive second = first;
+    second.gold = "1250";
+    second.level = 3;
+    BinarySaver saver;
+    std::string error;
+    ASSERT_TRUE(saver.SerializeObject(first, main(), error)) << error;
+    ASSERT_TRUE(saver.SerializeObject(second, main(), error)) << error;
+    const std::string sums = *eng::Resources::readFile(dir / "AAAA.sum");
+    const std::string truth = encodeArchive(second);
+
+    struct Target {
+        std::filesystem::path flipped;
+        std::string good;
+        std::filesystem::path read;
+    };
+    // A flipped sidecar vouches for nothing, so the format decides: the intact save reads.
+    const Target targets[] = {{main(), truth, main()},
+                              {backup(), encodeArchive(first), backup()},
+                              {dir / "AAAA.sum", sums, main()}};
+    for (const Target& t : targets) {
+        // Rewritten in place: truncating would make the file system flush every round.
+        std::fstream out(t.flipped, std::ios::binary | std::ios::in | std::ios::out);
+        for (std::size_t bit = 0; bit < t.good.size() * 8; ++bit) {
+            std::string bad = t.good;
+            bad[bit / 8] = static_cast<char>(bad[bit / 8] ^ (1 << (bit % 8)));
+            out.seekp(0);
+            out.write(bad.data(), static_cast<std::streamsize>(bad.size()));
+            out.flush();
+            auto got = saver.DeserializeObject(t.read, error);
+            if (t.read == t.flipped) {
+                EXPECT_FALSE(got) << t.flipped.filename() << " bit " << bit << " read as a save";
+            } else if (got) {
+                EXPECT_EQ(encodeArchive(*got), truth) << "sidecar bit " << bit;
+            }
+        }
+        out.seekp(0);
+        out.write(t.good.data(), static_cast<std::streamsize>(t.good.size()));
+    }
+
+    // Through the start-up path: the damaged file is moved aside and the backup is played.
+    std::string bad = truth;
+    bad[truth.find("1250")] = '7';
+    writeBytes(main(), bad);
+    auto& m = addArchives();
+    EXPECT_EQ(m.curArchive.gold, "0");
+    ASSERT_EQ(movedAside(dir).size(), 1u);
+    EXPECT_EQ(*eng::Resources::readFile(movedAside(dir)[0]), bad);
+}
+
+TEST_F(ArchiveLoadTest, FifosWhereFilesBelongDoNotStopTheStart) {
+    writeBytes(backup(), encodeArchive(testing_support::fullArchive()));
+    testing_support::makeFifo(main());
+    testing_support::makeFifo(dir / "developer.json");
+    engtest::LogCapture capture;
+    testing_support::expectNoWaitOn({main(), dir / "developer.json"}, [&] {
+        auto& m = addArchives();
+        EXPECT_EQ(m.curArchive.level, 77);
+        EXPECT_FALSE(m.isTest);
+    });
+    std::string all;
+    for (const auto& e : capture.errors)
+        all += e + "\n";
+    EXPECT_NE(all.find("developer.json is a FIFO, not a regular file"), std::string::npos) << all;
+    EXPECT_NE(all.find("AAAA is a FIFO, not a regular file"), std::string::npos) << all;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "AAAA.bad-1"));
+
+    // The packed tables are read the same way.
+    std::filesystem::create_directories(dir / "assets" / ResPath::tablePath(""));
+    testing_support::makeFifo(dir / "assets" / ResPath::tablePath("Unit.assetbundle"));
+    eng::Resources::setRoot(dir / "assets");
+    capture.errors.clear();
+    testing_support::expectNoWaitOn({dir / "assets" / ResPath::tablePath("Unit.assetbundle")},
+                                    [&] { EXPECT_FALSE(addData().loadUnitTable()); });
+    all.clear();
+    for (const auto& e : capture.errors)
+        all += e + "\n";
+    EXPECT_NE(all.find("Unit.assetbundle is a FIFO, not a regular file"), std::string::npos) << all;
 }
 
 TEST_F(ArchiveLoadTest, NothingReadableStartsOverButLosesNoFile) {
