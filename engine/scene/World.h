@@ -104,6 +104,14 @@ private:
     static void markDestroyPending(GameObject& object);
     void runStarts();
 
+    // The notification walks. Their list (the components of active subtrees
+    // in tree order, persistent scene first) is kept between frames and
+    // rebuilt, in the same storage, only after the tree has changed.
+    class Walk;
+    bool walkListCurrent() const;
+    void collectWalk(std::vector<Component*>& out, std::size_t& activeBegin) const;
+    void refreshWalkList();
+
     std::unique_ptr<Scene> m_persistent;
     std::unique_ptr<Scene> m_active;
     std::unordered_map<std::string, SceneBuilder> m_builders;
@@ -114,6 +122,16 @@ private:
     RoutineRunner m_routines;
     World* m_previous = nullptr;
     std::uint64_t m_id = 0;
+
+    std::vector<Component*> m_walkList;
+    std::size_t m_walkActiveBegin = 0;
+    std::uint64_t m_walkPersistentRevision = 0;
+    std::uint64_t m_walkActiveRevision = 0;
+    bool m_walkListValid = false; // false until built, and after a scene switch
+    // Walks running now: while there is one the tree may change shape but
+    // nothing may be freed, since the list under it would dangle.
+    int m_walkDepth = 0;
+    bool m_inFrame = false;
 };
 
 } // namespace eng
