@@ -31,15 +31,19 @@ private:
 // and a nested walk that finds the tree changed collects a list of its own.
 class World::Walk {
 public:
-    explicit Walk(World& world) : m_world(world) {
+    explicit Walk(World& world)
+        : m_world(world), m_persistent(*world.m_persistent), m_active(*world.m_active) {
         if (world.walkListCurrent() || world.m_walkDepth == 0) {
             world.refreshWalkList();
             m_all = world.m_walkList;
             m_activeBegin = world.m_walkActiveBegin;
-            m_shared = true;
+            m_persistentRevision = m_persistent.revision();
+            m_activeRevision = m_active.revision();
         } else {
             world.collectWalk(m_own, m_activeBegin);
             m_all = m_own;
+            // Never taken for unchanged: the list is not the one the revisions are kept for.
+            m_persistentRevision = m_persistent.revision() - 1;
         }
         ++world.m_walkDepth;
     }
@@ -50,18 +54,27 @@ public:
     std::span<Component* const> all() const { return m_all; }
     std::span<Component* const> activeScene() const { return m_all.subspan(m_activeBegin); }
 
-    // isActiveAndEnabled without climbing the hierarchy while it can be
+    // Nothing has changed the tree since the shared list was made.
+    bool unchanged() const {
+        return m_persistent.revision() == m_persistentRevision &&
+               m_active.revision() == m_activeRevision;
+    }
+    // isActiveAndEnabled without climbing the hierarchy while that can be
     // skipped: until the tree changes, every object on the list is active.
+    // The climb is most of the cost of a walk over a deep tree.
     bool live(const Component& c) const {
-        return m_shared && m_world.walkListCurrent() ? c.enabled() : c.isActiveAndEnabled();
+        return unchanged() ? c.enabled() : c.isActiveAndEnabled();
     }
 
 private:
     World& m_world;
+    const Scene& m_persistent;
+    const Scene& m_active;
     std::vector<Component*> m_own;
     std::span<Component* const> m_all;
     std::size_t m_activeBegin = 0;
-    bool m_shared = false;
+    std::uint64_t m_persistentRevision = 0;
+    std::uint64_t m_activeRevision = 0;
 };
 
 World::World()
@@ -225,6 +238,7 @@ void World::activate(PendingLoad& load) {
     m_active->setLoading(false);
     // A new scene: its revision says nothing about the list.
     m_walkListValid = false;
+    m_startsSettled = false;
     // Every object of the scene exists now; wake them in tree order.
     Walk walk(*this);
     for (Component* c : walk.activeScene())
@@ -262,12 +276,22 @@ void World::processLoads() {
 }
 
 void World::runStarts() {
+    // A component wakes only when it is added or its object is activated,
+    // both changes to the tree; so once a pass leaves no awake component
+    // waiting for its Start, passes can be skipped until the tree changes.
+    if (m_startsSettled && walkListCurrent()) return;
     Walk walk(*this);
+    bool waiting = false;
     for (Component* c : walk.all()) {
-        if (c->m_started || !c->m_awoken || c->m_destroyPending || !walk.live(*c)) continue;
+        if (c->m_started || !c->m_awoken || c->m_destroyPending) continue;
+        if (!walk.live(*c)) {
+            waiting = true; // disabled: starts once enabled
+            continue;
+        }
         c->m_started = true;
         c->Start();
     }
+    m_startsSettled = !waiting && walk.unchanged();
 }
 
 void World::frame(float dt, const std::function<void()>& render) {

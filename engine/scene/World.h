@@ -128,6 +128,8 @@ private:
     std::uint64_t m_walkPersistentRevision = 0;
     std::uint64_t m_walkActiveRevision = 0;
     bool m_walkListValid = false; // false until built, and after a scene switch
+    // The last pass of Starts left nothing waiting, and the list is still current.
+    bool m_startsSettled = false;
     // Walks running now: while there is one the tree may change shape but
     // nothing may be freed, since the list under it would dangle.
     int m_walkDepth = 0;
