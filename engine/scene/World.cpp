@@ -309,7 +309,8 @@ void World::frame(float dt, const std::function<void()>& render) {
             if (c->m_started && !c->m_destroyPending && walk.live(*c)) c->Update();
     }
     m_routines.step(RoutineRunner::Phase::Frame);
-    for (auto& hook : m_frameHooks) hook();
+    // By index: hooks added meanwhile run too, after the others.
+    for (std::size_t i = 0; i < m_frameHooks.size(); ++i) m_frameHooks[i]();
     {
         Walk walk(*this);
         for (Component* c : walk.all())

@@ -9,6 +9,7 @@
 // may add and destroy objects freely while the tree is walked.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,7 +119,9 @@ private:
     std::vector<PendingLoad> m_loads;
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
-    std::vector<FrameHook> m_frameHooks;
+    // A deque: a hook may add one (the first tween made from an animation
+    // event starts the tween hook), and the hook running must stay put.
+    std::deque<FrameHook> m_frameHooks;
     RoutineRunner m_routines;
     World* m_previous = nullptr;
     std::uint64_t m_id = 0;

@@ -213,6 +213,23 @@ TEST(FrameWalk, AnAwakeComponentStartsOnceItIsEnabled) {
     }
 }
 
+TEST(FrameWalk, AFrameHookMayAddAnotherThatRunsInTheSameFrame) {
+    Tree t;
+    // Enough hooks that adding one moves a vector's storage.
+    for (int i = 0; i < 8; ++i) t.world.addFrameHook([] {});
+    bool added = false;
+    t.world.addFrameHook([&t, &added] {
+        if (std::exchange(added, true)) return;
+        t.world.addFrameHook([&t] { t.log.push_back("late hook"); });
+        t.log.push_back("first hook");
+    });
+    t.frame();
+    EXPECT_EQ(engtest::count(t.log, "first hook"), 1);
+    EXPECT_EQ(engtest::count(t.log, "late hook"), 1);
+    t.frame();
+    EXPECT_EQ(engtest::count(t.log, "late hook"), 1);
+}
+
 // ---- misuse inside a walk ---------------------------------------------------
 
 struct Misuse : std::logic_error {
