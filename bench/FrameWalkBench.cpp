@@ -44,8 +44,12 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 }
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return allocate(size);
@@ -69,21 +73,42 @@ void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, std::align_val_t align,
-                     const std::nothrow_t& tag) noexcept {
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t& tag) noexcept {
     return operator new(size, align, tag);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(p);
 }
@@ -160,7 +185,8 @@ struct Factory {
         eng::Time::reset();
         auto& services = world.CreateObject("Services");
         world.DontDestroyOnLoad(services);
-        for (int i = 0; i < 8; ++i) addComponents(services.CreateChild("Service"), 7);
+        for (int i = 0; i < 8; ++i)
+            addComponents(services.CreateChild("Service"), 7);
 
         auto& root = world.CreateObject("Factory");
         spawnParent = &root;
@@ -186,7 +212,8 @@ struct Factory {
             }
         }
         // Two seconds: every wait has come round, every list has grown.
-        for (int i = 0; i < 120; ++i) world.frame(kDt);
+        for (int i = 0; i < 120; ++i)
+            world.frame(kDt);
     }
 
     void addRoutine(eng::Component& c, int i) {
@@ -241,8 +268,7 @@ void reportFrame(benchmark::State& state, Factory& f, std::uint64_t allocations)
         components * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["routines"] = static_cast<double>(Factory::kRoutines);
-    state.counters["tweens"] = static_cast<double>(
-        eng::TweenManager::of(f.world).activeCount());
+    state.counters["tweens"] = static_cast<double>(eng::TweenManager::of(f.world).activeCount());
 }
 
 class Silence {
@@ -261,7 +287,8 @@ void BM_FrameWalk5000(benchmark::State& state) {
     Silence quiet;
     Factory f;
     const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
-    for (auto _ : state) f.world.frame(kDt);
+    for (auto _ : state)
+        f.world.frame(kDt);
     const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
     benchmark::DoNotOptimize(f.counts);
     reportFrame(state, f, allocations);

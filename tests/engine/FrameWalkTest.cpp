@@ -25,7 +25,8 @@ Events tagsOf(const Events& log, std::string_view what) {
     Events out;
     const std::string suffix = ":" + std::string(what);
     for (const auto& e : log)
-        if (e.size() > suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (e.size() > suffix.size() &&
+            e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(e.substr(0, e.size() - suffix.size()));
     return out;
 }
@@ -53,7 +54,8 @@ struct Tree {
         b = &world.CreateObject("B");
         c = &world.CreateObject("C");
         c->SetActive(false);
-        for (auto* o : {k, a, a1, a2, b, c}) probe(*o, o->name());
+        for (auto* o : {k, a, a1, a2, b, c})
+            probe(*o, o->name());
         world.frame(0.25f);
         log.clear();
     }
@@ -78,27 +80,35 @@ TEST(FrameWalk, OrderFollowsTheTreeAfterEachKindOfChange) {
     };
     const Case cases[] = {
         {"nothing changes", [](Tree&) {}, {"K", "A", "A1", "A2", "B"}},
-        {"root moved last", [](Tree& t) { t.a->SetAsLastSibling(); },
-         {"K", "B", "A", "A1", "A2"}},
-        {"child moved last", [](Tree& t) { t.a1->SetAsLastSibling(); },
+        {"root moved last", [](Tree& t) { t.a->SetAsLastSibling(); }, {"K", "B", "A", "A1", "A2"}},
+        {"child moved last",
+         [](Tree& t) { t.a1->SetAsLastSibling(); },
          {"K", "A", "A2", "A1", "B"}},
-        {"child moved under another root", [](Tree& t) { t.a2->SetParent(t.b); },
+        {"child moved under another root",
+         [](Tree& t) { t.a2->SetParent(t.b); },
          {"K", "A", "A1", "B", "A2"}},
-        {"child made a root", [](Tree& t) { t.a1->SetParent(nullptr); },
+        {"child made a root",
+         [](Tree& t) { t.a1->SetParent(nullptr); },
          {"K", "A", "A2", "B", "A1"}},
-        {"child moved under an inactive root", [](Tree& t) { t.a1->SetParent(t.c); },
+        {"child moved under an inactive root",
+         [](Tree& t) { t.a1->SetParent(t.c); },
          {"K", "A", "A2", "B"}},
         {"subtree switched off", [](Tree& t) { t.a->SetActive(false); }, {"K", "B"}},
         {"child switched off", [](Tree& t) { t.a1->SetActive(false); }, {"K", "A", "A2", "B"}},
-        {"inactive root switched on", [](Tree& t) { t.c->SetActive(true); },
+        {"inactive root switched on",
+         [](Tree& t) { t.c->SetActive(true); },
          {"K", "A", "A1", "A2", "B", "C"}},
-        {"root kept across scenes", [](Tree& t) { t.world.DontDestroyOnLoad(*t.b); },
+        {"root kept across scenes",
+         [](Tree& t) { t.world.DontDestroyOnLoad(*t.b); },
          {"K", "B", "A", "A1", "A2"}},
-        {"component added", [](Tree& t) { t.probe(*t.a1, "A1b"); },
+        {"component added",
+         [](Tree& t) { t.probe(*t.a1, "A1b"); },
          {"K", "A", "A1", "A1b", "A2", "B"}},
-        {"object made", [](Tree& t) { t.probe(t.a->CreateChild("A3"), "A3"); },
+        {"object made",
+         [](Tree& t) { t.probe(t.a->CreateChild("A3"), "A3"); },
          {"K", "A", "A1", "A2", "A3", "B"}},
-        {"component destroyed", [](Tree& t) { t.world.Destroy(t.probeOf(*t.a1)); },
+        {"component destroyed",
+         [](Tree& t) { t.world.Destroy(t.probeOf(*t.a1)); },
          {"K", "A", "A2", "B"}},
         {"subtree destroyed", [](Tree& t) { t.world.Destroy(*t.a); }, {"K", "B"}, true},
         {"scene switched", [](Tree& t) { t.world.LoadScene("Next"); }, {"K", "N"}},
@@ -128,22 +138,42 @@ TEST(FrameWalk, AWalkSeesTheComponentsAsTheyWereWhenItBegan) {
     const Events all{"K", "A", "A1", "A2", "B"};
     const Case cases[] = {
         {"object made", {}, [](Tree& t) { t.probe(t.world.CreateObject("N"), "N"); }, all, all},
-        {"component added to a walked object", {},
-         [](Tree& t) { t.probe(*t.b, "B2"); }, all, all},
-        {"later object switched off", {}, [](Tree& t) { t.b->SetActive(false); },
-         {"K", "A", "A1", "A2"}, {"K", "A", "A1", "A2"}},
-        {"ancestor of later objects switched off", {}, [](Tree& t) { t.a->SetActive(false); },
-         {"K", "B"}, {"K", "B"}},
-        {"later object moved under an inactive root", {}, [](Tree& t) { t.a2->SetParent(t.c); },
-         {"K", "A", "A1", "B"}, {"K", "A", "A1", "B"}},
-        {"later component destroyed", {}, [](Tree& t) { t.world.Destroy(t.probeOf(*t.a1)); },
-         {"K", "A", "A2", "B"}, {"K", "A", "A2", "B"}},
-        {"later component disabled", {}, [](Tree& t) { t.probeOf(*t.a1).setEnabled(false); },
-         {"K", "A", "A2", "B"}, {"K", "A", "A2", "B"}},
-        {"later object moved last", {}, [](Tree& t) { t.a->SetAsLastSibling(); }, all,
+        {"component added to a walked object", {}, [](Tree& t) { t.probe(*t.b, "B2"); }, all, all},
+        {"later object switched off",
+         {},
+         [](Tree& t) { t.b->SetActive(false); },
+         {"K", "A", "A1", "A2"},
+         {"K", "A", "A1", "A2"}},
+        {"ancestor of later objects switched off",
+         {},
+         [](Tree& t) { t.a->SetActive(false); },
+         {"K", "B"},
+         {"K", "B"}},
+        {"later object moved under an inactive root",
+         {},
+         [](Tree& t) { t.a2->SetParent(t.c); },
+         {"K", "A", "A1", "B"},
+         {"K", "A", "A1", "B"}},
+        {"later component destroyed",
+         {},
+         [](Tree& t) { t.world.Destroy(t.probeOf(*t.a1)); },
+         {"K", "A", "A2", "B"},
+         {"K", "A", "A2", "B"}},
+        {"later component disabled",
+         {},
+         [](Tree& t) { t.probeOf(*t.a1).setEnabled(false); },
+         {"K", "A", "A2", "B"},
+         {"K", "A", "A2", "B"}},
+        {"later object moved last",
+         {},
+         [](Tree& t) { t.a->SetAsLastSibling(); },
+         all,
          {"K", "B", "A", "A1", "A2"}},
-        {"started object switched back on", [](Tree& t) { t.b->SetActive(false); },
-         [](Tree& t) { t.b->SetActive(true); }, {"K", "A", "A1", "A2"}, all},
+        {"started object switched back on",
+         [](Tree& t) { t.b->SetActive(false); },
+         [](Tree& t) { t.b->SetActive(true); },
+         {"K", "A", "A1", "A2"},
+         all},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +230,8 @@ TEST(FrameWalk, AnAwakeComponentStartsOnceItIsEnabled) {
         Tree t;
         Probe& late = t.probe(t.b->CreateChild("Late"), "Late");
         late.setEnabled(false);
-        for (int i = 0; i < 3; ++i) t.frame();
+        for (int i = 0; i < 3; ++i)
+            t.frame();
         ASSERT_TRUE(late.awoken());
         ASSERT_FALSE(late.started());
         c.enable(t, late);
@@ -216,7 +247,8 @@ TEST(FrameWalk, AnAwakeComponentStartsOnceItIsEnabled) {
 TEST(FrameWalk, AFrameHookMayAddAnotherThatRunsInTheSameFrame) {
     Tree t;
     // Enough hooks that adding one moves a vector's storage.
-    for (int i = 0; i < 8; ++i) t.world.addFrameHook([] {});
+    for (int i = 0; i < 8; ++i)
+        t.world.addFrameHook([] {});
     bool added = false;
     t.world.addFrameHook([&t, &added] {
         if (std::exchange(added, true)) return;
@@ -267,8 +299,7 @@ TEST(FrameWalk, AFrameInsideAFrameOrAWalkIsRefusedWithTheFix) {
         {"Update", [](Tree& t, Act act) { t.probeOf(*t.a).onUpdate = [act](Probe&) { act(); }; },
          false},
         {"LateUpdate",
-         [](Tree& t, Act act) { t.probeOf(*t.a).onLateUpdate = [act](Probe&) { act(); }; },
-         false},
+         [](Tree& t, Act act) { t.probeOf(*t.a).onLateUpdate = [act](Probe&) { act(); }; }, false},
         {"Start", [](Tree& t, Act act) { t.probe(*t.b, "B2").onStart = [act](Probe&) { act(); }; },
          false},
         {"OnDestroy",
@@ -315,7 +346,8 @@ struct StopOnExit {
 
 eng::Routine stopsOtherWhenFreed(eng::RoutineRunner& runner, eng::RoutineId other) {
     StopOnExit guard{&runner, other};
-    for (;;) co_await eng::NextFrame{};
+    for (;;)
+        co_await eng::NextFrame{};
 }
 
 eng::Routine counting(int& n) {
@@ -341,7 +373,8 @@ TEST(FrameWalk, ASequenceStoppedWhileAnotherIsFreedStaysStopped) {
     t.frame(); // steps the counter once more, then frees the holder
     EXPECT_FALSE(runner.isRunning(counter));
     const int before = ticks;
-    for (int i = 0; i < 3; ++i) t.frame();
+    for (int i = 0; i < 3; ++i)
+        t.frame();
     EXPECT_EQ(ticks, before);
     EXPECT_EQ(runner.runningCount(&p), 0u);
 }
