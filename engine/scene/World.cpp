@@ -42,7 +42,8 @@ public:
         } else {
             world.collectWalk(m_own, m_activeBegin);
             m_all = m_own;
-            // Never taken for unchanged: the list is not the one the revisions are kept for.
+            // Not the shared list: unchanged() must never hold, and a
+            // revision already passed never comes back.
             m_persistentRevision = m_persistent.revision() - 1;
         }
         ++world.m_walkDepth;

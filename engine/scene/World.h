@@ -6,7 +6,8 @@
 // (tweens, physics) -> LateUpdate -> render -> end-of-frame sequences ->
 // deferred destruction. Notifications are called on a snapshot of the live
 // components, and destruction waits for the end of the frame, so components
-// may add and destroy objects freely while the tree is walked.
+// may add and destroy objects freely while the tree is walked. The one thing
+// they may not do is run a frame of the same World from inside one.
 
 #include <cstdint>
 #include <deque>

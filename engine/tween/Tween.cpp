@@ -43,8 +43,9 @@ float Core::elapsedTime() const {
 
 namespace {
 // Runs a callback kept in a slot that the callback may itself reassign or
-// clear. It runs from a local while a marker holds the slot, and goes back
-// unless something else was put there meanwhile. Moving a std::function does
+// clear. It runs from a local while a marker holds the slot (should it come
+// round to itself meanwhile, it finds the marker, which does nothing), and
+// goes back unless something else was put there. Moving a std::function does
 // not allocate; a copy does for any callback too big to be held inline, and
 // these run every frame.
 void runFromSlot(std::function<void()>& slot) {
