@@ -34,6 +34,7 @@ void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     const bool parentActive = !m_parent || m_parent->activeInHierarchy();
     m_activeSelf = active;
+    treeChanged();
     if (!parentActive || !isLive(*this)) return;
     propagateActivation(active);
 }
@@ -62,6 +63,7 @@ GameObject& GameObject::CreateChild(std::string name) {
     auto child = std::make_unique<GameObject>(std::move(name));
     child->m_parent = this;
     m_children.push_back(std::move(child));
+    treeChanged();
     return *m_children.back();
 }
 
@@ -71,6 +73,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
     if (it == m_children.end()) return nullptr;
     auto owned = std::move(*it);
     m_children.erase(it);
+    treeChanged();
     owned->m_parent = nullptr;
     return owned;
 }
@@ -91,6 +94,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (newParent) {
         self->m_parent = newParent;
         newParent->m_children.push_back(std::move(self));
+        treeChanged();
     } else if (oldScene) {
         oldScene->AdoptRoot(std::move(self));
     }
@@ -104,6 +108,7 @@ void GameObject::SetAsLastSibling() {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
     if (it == list.end()) return;
     std::rotate(it, it + 1, list.end());
+    treeChanged();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -134,6 +139,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->m_gameObject = this;
     Component* c = component.get();
     m_components.push_back(std::move(component));
+    treeChanged();
     if (activeInHierarchy() && isLive(*this) && !m_destroyPending) c->notifyActivated();
 }
 
@@ -141,6 +147,11 @@ void GameObject::collect(std::vector<Component*>& out) {
     if (!m_activeSelf) return;
     for (auto& c : m_components) out.push_back(c.get());
     for (auto& k : m_children) k->collect(out);
+}
+
+void GameObject::treeChanged() {
+    // Objects outside any scene are not walked; adopting them counts as the change.
+    if (Scene* s = scene()) s->changed();
 }
 
 } // namespace eng

@@ -84,6 +84,8 @@ private:
     void propagateActivation(bool nowActive);
     void collect(std::vector<Component*>& out);
     std::unique_ptr<GameObject> detachChild(GameObject* child);
+    // Tells the scene holding this object that the walk list is out of date.
+    void treeChanged();
 
     std::string m_name;
     Transform m_transform{*this};

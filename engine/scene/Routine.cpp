@@ -165,17 +165,20 @@ void RoutineRunner::step(Phase phase) {
 
 void RoutineRunner::sweep() {
     if (m_depth != 0) return;
-    std::vector<Entry> keep;
-    keep.reserve(m_entries.size());
-    for (auto& e : m_entries) {
-        if (e.stopped) {
-            e.control->done = true;
-            e.handle.destroy();
-        } else {
-            keep.push_back(std::move(e));
-        }
+    // In place, so that a step allocates nothing. Freeing a frame runs the
+    // destructors of its locals, which may stop other sequences: the entries
+    // stay where they are until every stopped one is freed.
+    bool any = false;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
+        if (!e.stopped || !e.handle) continue;
+        e.control->done = true;
+        const Routine::Handle h = e.handle;
+        e.handle = nullptr;
+        h.destroy();
+        any = true;
     }
-    m_entries.swap(keep);
+    if (any) std::erase_if(m_entries, [](const Entry& e) { return !e.handle; });
 }
 
 } // namespace eng

@@ -13,6 +13,7 @@ GameObject& Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
     object->m_parent = nullptr;
     object->m_scene = this;
     m_roots.push_back(std::move(object));
+    changed();
     return *m_roots.back();
 }
 
@@ -23,6 +24,7 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* object) {
     auto owned = std::move(*it);
     m_roots.erase(it);
     owned->m_scene = nullptr;
+    changed();
     return owned;
 }
 

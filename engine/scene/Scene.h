@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,8 +38,18 @@ public:
     void setLoading(bool loading) { m_loading = loading; }
 
 private:
+    friend class GameObject;
+    friend class World;
+
+    // Counts changes to which components the world walks and in what order
+    // (objects and components added, removed, moved or switched on and off),
+    // so that the world rebuilds its walk list only after one.
+    void changed() { ++m_revision; }
+    std::uint64_t revision() const { return m_revision; }
+
     std::string m_name;
     bool m_loading = false;
+    std::uint64_t m_revision = 0;
     std::vector<std::unique_ptr<GameObject>> m_roots;
 };
 

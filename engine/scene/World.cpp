@@ -1,7 +1,9 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <span>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneFile.h"
@@ -9,7 +11,72 @@
 namespace eng {
 namespace {
 World* g_current = nullptr;
+
+// Raises a flag for a scope, and lowers it also when a notification throws.
+class Raised {
+public:
+    explicit Raised(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~Raised() { m_flag = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& m_flag;
+};
 } // namespace
+
+// One walk over the components as they were when it began. A walk may start
+// inside another (a notification that broadcasts); only the outermost one
+// rebuilds the shared list, so the list under a running walk never changes,
+// and a nested walk that finds the tree changed collects a list of its own.
+class World::Walk {
+public:
+    explicit Walk(World& world)
+        : m_world(world), m_persistent(*world.m_persistent), m_active(*world.m_active) {
+        if (world.walkListCurrent() || world.m_walkDepth == 0) {
+            world.refreshWalkList();
+            m_all = world.m_walkList;
+            m_activeBegin = world.m_walkActiveBegin;
+            m_persistentRevision = m_persistent.revision();
+            m_activeRevision = m_active.revision();
+        } else {
+            world.collectWalk(m_own, m_activeBegin);
+            m_all = m_own;
+            // Not the shared list: unchanged() must never hold, and a
+            // revision already passed never comes back.
+            m_persistentRevision = m_persistent.revision() - 1;
+        }
+        ++world.m_walkDepth;
+    }
+    ~Walk() { --m_world.m_walkDepth; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    std::span<Component* const> all() const { return m_all; }
+    std::span<Component* const> activeScene() const { return m_all.subspan(m_activeBegin); }
+
+    // Nothing has changed the tree since the shared list was made.
+    bool unchanged() const {
+        return m_persistent.revision() == m_persistentRevision &&
+               m_active.revision() == m_activeRevision;
+    }
+    // isActiveAndEnabled without climbing the hierarchy while that can be
+    // skipped: until the tree changes, every object on the list is active.
+    // The climb is most of the cost of a walk over a deep tree.
+    bool live(const Component& c) const {
+        return unchanged() ? c.enabled() : c.isActiveAndEnabled();
+    }
+
+private:
+    World& m_world;
+    const Scene& m_persistent;
+    const Scene& m_active;
+    std::vector<Component*> m_own;
+    std::span<Component* const> m_all;
+    std::size_t m_activeBegin = 0;
+    std::uint64_t m_persistentRevision = 0;
+    std::uint64_t m_activeRevision = 0;
+};
 
 World::World()
     : m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")),
@@ -92,6 +159,28 @@ std::vector<Component*> World::liveComponents() const {
     return out;
 }
 
+bool World::walkListCurrent() const {
+    return m_walkListValid && m_walkPersistentRevision == m_persistent->revision() &&
+           m_walkActiveRevision == m_active->revision();
+}
+
+void World::collectWalk(std::vector<Component*>& out, std::size_t& activeBegin) const {
+    out.clear();
+    m_persistent->collect(out);
+    activeBegin = out.size();
+    m_active->collect(out);
+}
+
+void World::refreshWalkList() {
+    if (walkListCurrent()) return;
+    // clear() keeps the capacity: once the tree has been this big,
+    // rebuilding allocates nothing.
+    collectWalk(m_walkList, m_walkActiveBegin);
+    m_walkPersistentRevision = m_persistent->revision();
+    m_walkActiveRevision = m_active->revision();
+    m_walkListValid = true;
+}
+
 bool World::buildStep(PendingLoad& load) {
     // Step 0 reads and checks the description, step 1 builds the objects;
     // the split lets the loading screen see progress before the scene is
@@ -127,6 +216,9 @@ bool World::buildStep(PendingLoad& load) {
 }
 
 void World::unloadActive() {
+    SW_ASSERT(m_walkDepth == 0, "a scene was unloaded while the world walks its components; "
+                                "switch scenes with World::LoadScene, which waits for the "
+                                "next frame");
     std::vector<GameObject*> roots;
     for (auto& r : m_active->roots()) roots.push_back(r.get());
     // The whole scene is going: an OnDestroy that asks to destroy another of
@@ -145,10 +237,12 @@ void World::activate(PendingLoad& load) {
     unloadActive();
     m_active = std::move(load.staging);
     m_active->setLoading(false);
+    // A new scene: its revision says nothing about the list.
+    m_walkListValid = false;
+    m_startsSettled = false;
     // Every object of the scene exists now; wake them in tree order.
-    std::vector<Component*> comps;
-    m_active->collect(comps);
-    for (Component* c : comps)
+    Walk walk(*this);
+    for (Component* c : walk.activeScene())
         if (c->gameObject().activeInHierarchy()) c->notifyActivated();
     load.status->progress = 1.0f;
     load.status->isDone = true;
@@ -183,24 +277,46 @@ void World::processLoads() {
 }
 
 void World::runStarts() {
-    for (Component* c : liveComponents()) {
-        if (c->m_started || !c->m_awoken || c->m_destroyPending || !c->isActiveAndEnabled())
+    // A component wakes only when it is added or its object is activated,
+    // both changes to the tree; so once a pass leaves no awake component
+    // waiting for its Start, passes can be skipped until the tree changes.
+    if (m_startsSettled && walkListCurrent()) return;
+    Walk walk(*this);
+    bool waiting = false;
+    for (Component* c : walk.all()) {
+        if (c->m_started || !c->m_awoken || c->m_destroyPending) continue;
+        if (!walk.live(*c)) {
+            waiting = true; // disabled: starts once enabled
             continue;
+        }
         c->m_started = true;
         c->Start();
     }
+    m_startsSettled = !waiting && walk.unchanged();
 }
 
 void World::frame(float dt, const std::function<void()>& render) {
+    SW_ASSERT(!m_inFrame && m_walkDepth == 0,
+              "World::frame was called from inside a frame or a notification of the same "
+              "world; step the world once per pass of the game loop, and destroy with "
+              "World::Destroy, which waits for the end of the frame");
+    const Raised inFrame(m_inFrame);
     Time::beginFrame(dt);
     processLoads();
     runStarts();
-    for (Component* c : liveComponents())
-        if (c->m_started && !c->m_destroyPending && c->isActiveAndEnabled()) c->Update();
+    {
+        Walk walk(*this);
+        for (Component* c : walk.all())
+            if (c->m_started && !c->m_destroyPending && walk.live(*c)) c->Update();
+    }
     m_routines.step(RoutineRunner::Phase::Frame);
-    for (auto& hook : m_frameHooks) hook();
-    for (Component* c : liveComponents())
-        if (c->m_started && !c->m_destroyPending && c->isActiveAndEnabled()) c->LateUpdate();
+    // By index: hooks added meanwhile run too, after the others.
+    for (std::size_t i = 0; i < m_frameHooks.size(); ++i) m_frameHooks[i]();
+    {
+        Walk walk(*this);
+        for (Component* c : walk.all())
+            if (c->m_started && !c->m_destroyPending && walk.live(*c)) c->LateUpdate();
+    }
     if (render) render();
     m_routines.step(RoutineRunner::Phase::EndOfFrame);
     flushDestroyed();
@@ -231,6 +347,8 @@ void World::destroyNow(GameObject& object) {
 }
 
 void World::flushDestroyed() {
+    SW_ASSERT(m_walkDepth == 0, "objects were freed while the world walks its components; use "
+                                "World::Destroy, which waits for the end of the frame");
     // Destroying may itself ask for more destruction; loop until quiet.
     while (!m_destroyComponents.empty() || !m_destroyObjects.empty()) {
         auto comps = std::move(m_destroyComponents);
@@ -248,6 +366,7 @@ void World::flushDestroyed() {
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](auto& p) { return p.get() == c; }),
                        list.end());
+            owner->treeChanged();
         }
         auto objects = std::move(m_destroyObjects);
         m_destroyObjects.clear();
@@ -275,17 +394,20 @@ void World::flushDestroyed() {
 }
 
 void World::broadcastPause(bool paused) {
-    for (Component* c : liveComponents())
+    Walk walk(*this);
+    for (Component* c : walk.all())
         if (c->m_awoken && !c->m_destroyPending) c->OnApplicationPause(paused);
 }
 
 void World::broadcastFocus(bool focused) {
-    for (Component* c : liveComponents())
+    Walk walk(*this);
+    for (Component* c : walk.all())
         if (c->m_awoken && !c->m_destroyPending) c->OnApplicationFocus(focused);
 }
 
 void World::broadcastQuit() {
-    for (Component* c : liveComponents())
+    Walk walk(*this);
+    for (Component* c : walk.all())
         if (c->m_awoken && !c->m_destroyPending) c->OnApplicationQuit();
 }
 

@@ -6,9 +6,11 @@
 // (tweens, physics) -> LateUpdate -> render -> end-of-frame sequences ->
 // deferred destruction. Notifications are called on a snapshot of the live
 // components, and destruction waits for the end of the frame, so components
-// may add and destroy objects freely while the tree is walked.
+// may add and destroy objects freely while the tree is walked. The one thing
+// they may not do is run a frame of the same World from inside one.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,16 +106,38 @@ private:
     static void markDestroyPending(GameObject& object);
     void runStarts();
 
+    // The notification walks. Their list (the components of active subtrees
+    // in tree order, persistent scene first) is kept between frames and
+    // rebuilt, in the same storage, only after the tree has changed.
+    class Walk;
+    bool walkListCurrent() const;
+    void collectWalk(std::vector<Component*>& out, std::size_t& activeBegin) const;
+    void refreshWalkList();
+
     std::unique_ptr<Scene> m_persistent;
     std::unique_ptr<Scene> m_active;
     std::unordered_map<std::string, SceneBuilder> m_builders;
     std::vector<PendingLoad> m_loads;
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
-    std::vector<FrameHook> m_frameHooks;
+    // A deque: a hook may add one (the first tween made from an animation
+    // event starts the tween hook), and the hook running must stay put.
+    std::deque<FrameHook> m_frameHooks;
     RoutineRunner m_routines;
     World* m_previous = nullptr;
     std::uint64_t m_id = 0;
+
+    std::vector<Component*> m_walkList;
+    std::size_t m_walkActiveBegin = 0;
+    std::uint64_t m_walkPersistentRevision = 0;
+    std::uint64_t m_walkActiveRevision = 0;
+    bool m_walkListValid = false; // false until built, and after a scene switch
+    // The last pass of Starts left nothing waiting, and the list is still current.
+    bool m_startsSettled = false;
+    // Walks running now: while there is one the tree may change shape but
+    // nothing may be freed, since the list under it would dangle.
+    int m_walkDepth = 0;
+    bool m_inFrame = false;
 };
 
 } // namespace eng

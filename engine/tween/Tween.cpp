@@ -41,12 +41,31 @@ float Core::elapsedTime() const {
     return static_cast<float>(m_loop) * duration + m_pos;
 }
 
-bool Core::call(const std::function<void()>& fn, unsigned epoch) {
-    if (fn) {
-        // A copy: the callback may replace itself.
-        auto copy = fn;
-        copy();
-    }
+namespace {
+// Runs a callback kept in a slot that the callback may itself reassign or
+// clear. It runs from a local while a marker holds the slot (should it come
+// round to itself meanwhile, it finds the marker, which does nothing), and
+// goes back unless something else was put there. Moving a std::function does
+// not allocate; a copy does for any callback too big to be held inline, and
+// these run every frame.
+void runFromSlot(std::function<void()>& slot) {
+    struct Running {
+        void operator()() const {}
+    };
+    struct PutBack {
+        std::function<void()>& slot;
+        std::function<void()> fn;
+        ~PutBack() {
+            if (slot.target<Running>()) slot = std::move(fn);
+        }
+    } taken{slot, std::move(slot)};
+    slot = Running{};
+    taken.fn();
+}
+} // namespace
+
+bool Core::call(std::function<void()>& fn, unsigned epoch) {
+    if (fn) runFromSlot(fn);
     return !killed && m_epoch == epoch;
 }
 
@@ -432,10 +451,7 @@ private:
                 item.tween->moveTo(seqPos - item.start, m_firing);
             } else if (!item.fired) {
                 item.fired = true;
-                if (m_firing && item.callback) {
-                    auto copy = item.callback;
-                    copy();
-                }
+                if (m_firing && item.callback) runFromSlot(item.callback);
             }
             if (killed || m_epoch != epoch) return;
         }

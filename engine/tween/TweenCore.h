@@ -96,7 +96,7 @@ protected:
 private:
     void ensureStarted(bool fire);
     // Runs fn; false when it killed the tween or made it jump.
-    bool call(const std::function<void()>& fn, unsigned epoch);
+    bool call(std::function<void()>& fn, unsigned epoch);
 };
 
 // The value behind a tween: float, Vec2, Vec3 or Color.
