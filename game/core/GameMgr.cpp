@@ -17,10 +17,24 @@
 #include "game/data/Localization.h"
 #include "game/framework/TimeHelper.h"
 #include "game/save/ArchiveMgr.h"
+#include "game/save/ArchiveRecords.h"
 
 namespace {
 // Ticks per second of the save records' clock.
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
+
+// The counts a start adds to stop at the top of their type instead of wrapping.
+std::int32_t plusOne(std::int32_t v) {
+    return v == std::numeric_limits<std::int32_t>::max() ? v : v + 1;
+}
+
+// a - b for the seconds the offline accounting takes off its timers, kept in
+// 32 bits whatever clock the record came from.
+std::int32_t minusSeconds(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{a} - b, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
+}
 
 const LevelData* levelTable() {
     auto* data = GameDataMgr::getInst();
@@ -69,37 +83,13 @@ void GameMgr::buildFromArchive(Archive& archive) {
     m_archive = &archive;
     if (auto* data = GameDataMgr::getInst()) unitLst = data->unitData.unitAllData;
 
-    level = archive.level;
-    _gold = BigInteger::parse(archive.gold).value_or(BigInteger(0));
-    _needExp = BigInteger::parse(archive.needExp).value_or(BigInteger(0));
-    loginNum = archive.loginNum;
-    lastOffLineTime = archive.lastOffLineTime;
-    lvOnlineTime = archive.lvOnlineTime;
-    useBuffNum = archive.useBuffNum;
-    if (!archive.engineDic) archive.engineDic = std::make_shared<EngineDic>();
-    engineDic = archive.engineDic;
     if (!archive.pestDic) {
         eng::log::warn("reset!!!");
         archive.pestDic = std::make_shared<PestDic>();
         pestDic = archive.pestDic;
         for (int id = 0; id < AllPestId; ++id) CreatPestInfo(id);
     }
-    pestDic = archive.pestDic;
-    if (!archive.buffLst) archive.buffLst = std::make_shared<BuffList>();
-    buffLst = archive.buffLst;
-    guideIndex = archive.guideIndex;
-    vipAccelerateTime = archive.vipAccelerateTime;
-    secretAgree = archive.secretAgree;
-    virusAccelerateNum = archive.virusAccelerateNum;
-    productivityAccelerateNum = archive.productivityAccelerateNum;
-    mysteriousGiftNum = archive.mysteriousGiftNum;
-    superAccelerateNum = archive.superAccelerateNum;
-    mysteriousStatueNum = archive.mysteriousStatueNum;
-    isEvaluate = archive.isEvaluate;
-    rejectEvaluateNum = archive.rejectEvaluateNum;
-    preAutoOpenEvaluateTime = archive.preAutoOpenEvaluateTime.value_or("");
-    unlockBottomBuffEventBtn = archive.unlockBottomBuffEventBtn;
-    globalSellScale = archive.globalSellScale;
+    saverec::copyIntoState(archiveRecord(), archive, *this);
 
     const LevelData* table = levelTable();
     maxLevel = table ? static_cast<std::int32_t>(table->allData.size()) : 0;
@@ -115,11 +105,13 @@ void GameMgr::buildFromArchive(Archive& archive) {
     for (auto& [id, info] : *engineDic)
         if (info && info->state == kEngineStateUnlocked) maxUnlockEngineID = std::max(maxUnlockEngineID, id);
 
-    loginNum = archive.loginNum + 1;
+    // At least one from here on, so the next start never takes a returning
+    // player for a new one (which would start them over at no gold).
+    loginNum = std::max(plusOne(archive.loginNum), 1);
     const std::string today = GameDataUtils::getCurDayString();
     if (archive.loginNum != 0) {
         if (archive.preLoginDay.value_or("") != today) {
-            archive.loginDay += 1;
+            archive.loginDay = plusOne(archive.loginDay);
             const std::optional<int> days = daysSince(archive.birthDay);
             if (!days)
                 eng::log::warn("birthday \"" + archive.birthDay + "\" does not read as a date");
@@ -434,6 +426,8 @@ void GameMgr::upGradeEngine(int id, BeltUpType /*type*/, int upLvNum, const BigI
 }
 
 BigInteger GameMgr::getBeltUpNeedGold(int id, BeltUpType /*type*/, int lv) const {
+    id = std::min(id, kMaxLineId);
+    lv = std::clamp(lv, 0, kMaxLineLevel);
     const float l = static_cast<float>(lv);
     const auto base = static_cast<std::int64_t>(5.0f * l * l + 20.0f * l + 300.0f);
     if (id <= 1) return BigInteger(lv == 1 ? 25 : base / 8);
@@ -447,17 +441,23 @@ BigInteger GameMgr::getBeltUpNeedGold(int id, BeltUpType /*type*/, int lv) const
 }
 
 BigInteger GameMgr::getSellPrice(int id, int lv, int rebirthLv) const {
+    // Whatever the caller passes, the power of ten stays small and the
+    // float-to-int cast and the 64-bit product below stay defined.
+    id = std::min(id, kMaxLineId);
+    lv = std::clamp(lv, 0, kMaxLineLevel);
+    rebirthLv = std::clamp(rebirthLv, 0, kMaxRebirthLv);
+    const std::int32_t scale = std::clamp(globalSellScale, 0, kMaxSellScale);
     const auto rebirth = static_cast<std::int32_t>(std::pow(4.0f, static_cast<float>(rebirthLv)));
     BigInteger price;
     if (id <= 1) {
         // 32-bit arithmetic, as the first line has always been priced.
         const std::int32_t step = (50 * lv + 50) / 3;
-        price = BigInteger(static_cast<std::int32_t>(
-            static_cast<std::int64_t>(globalSellScale) * step * rebirth / 100));
+        price = BigInteger(
+            static_cast<std::int32_t>(static_cast<std::int64_t>(scale) * step * rebirth / 100));
     } else {
         price = BigInteger(50 * lv + 50) * BigInteger(10).pow(static_cast<std::uint32_t>(id - 1)) /
                 BigInteger(3);
-        price = price * BigInteger(globalSellScale) * BigInteger(rebirth) / BigInteger(100);
+        price = price * BigInteger(scale) * BigInteger(rebirth) / BigInteger(100);
     }
     const auto pest = static_cast<std::int64_t>((fragmentPrice + 1.0f) * 1000.0f);
     price = Mutil(id, price, BigInteger(pest));
@@ -502,8 +502,12 @@ std::string GameMgr::getProfitPercentText() const {
 void GameMgr::setOfflineSecond() {
     const std::int64_t now = GameDataUtils::getCurTicks();
     // A record that never saw a save (or a clock far off) must not wrap the
-    // 32-bit count into a random figure.
-    const std::int64_t seconds = (now - lastOffLineTime) / kTicksPerSecond;
+    // 32-bit count into a random figure, nor the tick difference overflow.
+    std::int64_t ticks = 0;
+    if (__builtin_sub_overflow(now, lastOffLineTime, &ticks))
+        ticks = lastOffLineTime < 0 ? std::numeric_limits<std::int64_t>::max()
+                                    : std::numeric_limits<std::int64_t>::min();
+    const std::int64_t seconds = ticks / kTicksPerSecond;
     offLineSecond = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         seconds, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     CalculateOfflineInAllBuff(offLineSecond);
@@ -532,7 +536,7 @@ void GameMgr::setOfflineSecond() {
     for (std::size_t i = buffLst->size(); i-- > 0;) {
         auto& b = (*buffLst)[i];
         if (b && b->type == gameEventType::ads) {
-            b->times -= offLineSecond;
+            b->times = minusSeconds(b->times, offLineSecond);
             if (b->times < 0) buffLst->erase(buffLst->begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             buffLst->erase(buffLst->begin() + static_cast<std::ptrdiff_t>(i));
@@ -700,7 +704,7 @@ void GameMgr::GainAllWeight() {
 
 void GameMgr::CalculateOfflineInAllBuff(int offlinetime) {
     for (auto& [name, seconds] : Config::_AllBuff)
-        if (seconds > 0) seconds -= offlinetime;
+        if (seconds > 0) seconds = minusSeconds(seconds, offlinetime);
 }
 
 void GameMgr::AddBuff(const std::string& name, int seconds) {
@@ -734,31 +738,8 @@ void GameMgr::LoopShopDiamondAdsItem() {
 // ============================================================================
 
 void GameMgr::save(Archive& archive) {
-    archive.level = level;
-    archive.gold = _gold.toString();
-    archive.engineDic = engineDic;
-    archive.pestDic = pestDic;
-    archive.loginNum = loginNum;
-    archive.needExp = _needExp.toString();
-    archive.buffLst = buffLst;
-    archive.guideIndex = guideIndex;
-    archive.useBuffNum = useBuffNum;
-    archive.secretAgree = secretAgree;
-    archive.vipAccelerateTime = vipAccelerateTime;
-    archive.virusAccelerateNum = virusAccelerateNum;
-    archive.productivityAccelerateNum = productivityAccelerateNum;
-    archive.mysteriousGiftNum = mysteriousGiftNum;
-    archive.superAccelerateNum = superAccelerateNum;
-    archive.mysteriousStatueNum = mysteriousStatueNum;
-    archive.isEvaluate = isEvaluate;
-    archive.rejectEvaluateNum = rejectEvaluateNum;
-    // Keep "none" in the record until the rating panel has opened by itself.
-    if (archive.preAutoOpenEvaluateTime || !preAutoOpenEvaluateTime.empty())
-        archive.preAutoOpenEvaluateTime = preAutoOpenEvaluateTime;
-    archive.unlockBottomBuffEventBtn = unlockBottomBuffEventBtn;
-    archive.globalSellScale = globalSellScale;
     lastOffLineTime = GameDataUtils::getCurTicks();
-    archive.lastOffLineTime = lastOffLineTime;
+    saverec::copyFromState(archiveRecord(), *this, archive);
     ResetOestDic();
     eng::log::info(">>>>>>>>>>>>>save finish");
 }
