@@ -213,8 +213,8 @@ public:
                               : v.get<std::int64_t>() >= std::numeric_limits<W>::min() &&
                                     v.get<std::int64_t>() <= std::numeric_limits<W>::max();
         if (!fits) {
-            error = at + " is out of range: " + v.dump() + " does not fit in " +
-                    std::to_string(sizeof(W) * 8) + " bits";
+            error = at + " is out of range: " + v.dump() + " does not fit a signed " +
+                    std::to_string(sizeof(W) * 8) + "-bit whole number";
             return false;
         }
         r.*m_ = static_cast<M>(v.get<W>());
