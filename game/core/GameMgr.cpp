@@ -549,7 +549,8 @@ BigInteger GameMgr::getOffLineGold(int times) const {
     for (auto& [id, info] : *engineDic)
         if (info && info->state == kEngineStateUnlocked) top = info;
     if (!top) return BigInteger(0);
-    return getSellPrice(top->id, top->lv, top->rebirthLv) * BigInteger(5 * top->lv + 15) *
+    const int lv = std::clamp(top->lv, 0, kMaxLineLevel);
+    return getSellPrice(top->id, lv, top->rebirthLv) * BigInteger(5 * lv + 15) *
            BigInteger(times) / BigInteger(240);
 }
 

@@ -94,8 +94,8 @@ template <class R, class T> struct Typed {
     std::shared_ptr<const FieldOps<R>> ops;
 };
 
-// The game state keeps this value under the same name but only reads it; the
-// record keeps what it was loaded with.
+// The game state holds the same value but never hands it back: the record
+// keeps what it was loaded with.
 template <class S, class T> struct LoadOnly { T S::*member; };
 template <class S, class T> LoadOnly<S, T> loadOnly(T S::*member) {
     return {member};

@@ -115,6 +115,11 @@ TEST_F(ArchiveStateTest, PricesStayDefinedWhateverTheLineValues) {
     EXPECT_EQ(g.getSellPrice(1, kInt32Max, 0), g.getSellPrice(1, kMaxLineLevel, 0));
     EXPECT_EQ(g.getBeltUpNeedGold(3, BeltUpType::earn, kInt32Max),
               g.getBeltUpNeedGold(3, BeltUpType::earn, kMaxLineLevel));
+    auto top = *g.engineDic->find(38); // the last open line pays the offline gold
+    top->lv = kMaxLineLevel;
+    const BigInteger offlineAtTop = g.getOffLineGold(240);
+    top->lv = kInt32Max;
+    EXPECT_EQ(g.getOffLineGold(240), offlineAtTop);
     // The first line's 64-bit product stays in range at every bound at once.
     const BigInteger atBounds = [&] {
         g.globalSellScale = kMaxSellScale;
