@@ -1,5 +1,7 @@
 #pragma once
 // The save record and its nested records, field for field in file order.
+// How each field is written, read, checked and copied into the game state is
+// one row of its record's table in ArchiveRecords.cpp.
 // The maps and the buff list are shared with the game state, not copied:
 // a null pointer is "none", as in a new archive.
 
