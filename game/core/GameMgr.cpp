@@ -14,6 +14,8 @@
 #include "game/data/Localization.h"
 #include "game/framework/TimeHelper.h"
 #include "game/save/ArchiveMgr.h"
+#include "game/base/Saturating.h"
+#include "game/save/ArchiveRecords.h"
 #include "game/save/Config.h"
 
 namespace {
@@ -70,37 +72,13 @@ void GameMgr::buildFromArchive(Archive& archive) {
     m_archive = &archive;
     if (auto* data = GameDataMgr::getInst()) unitLst = data->unitData.unitAllData;
 
-    level = archive.level;
-    _gold = BigInteger::parse(archive.gold).value_or(BigInteger(0));
-    _needExp = BigInteger::parse(archive.needExp).value_or(BigInteger(0));
-    loginNum = archive.loginNum;
-    lastOffLineTime = archive.lastOffLineTime;
-    lvOnlineTime = archive.lvOnlineTime;
-    useBuffNum = archive.useBuffNum;
-    if (!archive.engineDic) archive.engineDic = std::make_shared<EngineDic>();
-    engineDic = archive.engineDic;
     if (!archive.pestDic) {
         eng::log::warn("reset!!!");
         archive.pestDic = std::make_shared<PestDic>();
         pestDic = archive.pestDic;
         for (int id = 0; id < AllPestId; ++id) CreatPestInfo(id);
     }
-    pestDic = archive.pestDic;
-    if (!archive.buffLst) archive.buffLst = std::make_shared<BuffList>();
-    buffLst = archive.buffLst;
-    guideIndex = archive.guideIndex;
-    vipAccelerateTime = archive.vipAccelerateTime;
-    secretAgree = archive.secretAgree;
-    virusAccelerateNum = archive.virusAccelerateNum;
-    productivityAccelerateNum = archive.productivityAccelerateNum;
-    mysteriousGiftNum = archive.mysteriousGiftNum;
-    superAccelerateNum = archive.superAccelerateNum;
-    mysteriousStatueNum = archive.mysteriousStatueNum;
-    isEvaluate = archive.isEvaluate;
-    rejectEvaluateNum = archive.rejectEvaluateNum;
-    preAutoOpenEvaluateTime = archive.preAutoOpenEvaluateTime.value_or("");
-    unlockBottomBuffEventBtn = archive.unlockBottomBuffEventBtn;
-    globalSellScale = archive.globalSellScale;
+    saverec::copyIntoState(archiveRecord(), archive, static_cast<SavedState&>(*this));
 
     const LevelData* table = levelTable();
     maxLevel = table ? static_cast<std::int32_t>(table->allData.size()) : 0;
@@ -116,11 +94,13 @@ void GameMgr::buildFromArchive(Archive& archive) {
     for (auto& [id, info] : *engineDic)
         if (info && info->state == kEngineStateUnlocked) maxUnlockEngineID = std::max(maxUnlockEngineID, id);
 
-    loginNum = archive.loginNum + 1;
+    // At least one from here on, so the next start never takes a returning
+    // player for a new one (which would start them over at no gold).
+    loginNum = std::max(plusOne(archive.loginNum), 1);
     const std::string today = GameDataUtils::getCurDayString();
     if (archive.loginNum != 0) {
         if (archive.preLoginDay.value_or("") != today) {
-            archive.loginDay += 1;
+            archive.loginDay = plusOne(archive.loginDay);
             const std::optional<int> days = daysSince(archive.birthDay);
             if (!days)
                 eng::log::warn("birthday \"" + archive.birthDay + "\" does not read as a date");
@@ -445,6 +425,8 @@ void GameMgr::upGradeEngine(int id, BeltUpType /*type*/, int upLvNum, const BigI
 }
 
 BigInteger GameMgr::getBeltUpNeedGold(int id, BeltUpType /*type*/, int lv) const {
+    id = std::min(id, kMaxLineId);
+    lv = std::clamp(lv, 0, kMaxLineLevel);
     const float l = static_cast<float>(lv);
     const auto base = static_cast<std::int64_t>(5.0f * l * l + 20.0f * l + 300.0f);
     if (id <= 1) return BigInteger(lv == 1 ? 25 : base / 8);
@@ -458,17 +440,23 @@ BigInteger GameMgr::getBeltUpNeedGold(int id, BeltUpType /*type*/, int lv) const
 }
 
 BigInteger GameMgr::getSellPrice(int id, int lv, int rebirthLv) const {
+    // Whatever the caller passes, the power of ten stays small and the
+    // float-to-int cast and the 64-bit product below stay defined.
+    id = std::min(id, kMaxLineId);
+    lv = std::clamp(lv, 0, kMaxLineLevel);
+    rebirthLv = std::clamp(rebirthLv, 0, kMaxRebirthLv);
+    const std::int32_t scale = std::clamp(globalSellScale, 0, kMaxSellScale);
     const auto rebirth = static_cast<std::int32_t>(std::pow(4.0f, static_cast<float>(rebirthLv)));
     BigInteger price;
     if (id <= 1) {
         // 32-bit arithmetic, as the first line has always been priced.
         const std::int32_t step = (50 * lv + 50) / 3;
-        price = BigInteger(static_cast<std::int32_t>(
-            static_cast<std::int64_t>(globalSellScale) * step * rebirth / 100));
+        price = BigInteger(
+            static_cast<std::int32_t>(static_cast<std::int64_t>(scale) * step * rebirth / 100));
     } else {
         price = BigInteger(50 * lv + 50) * BigInteger(10).pow(static_cast<std::uint32_t>(id - 1)) /
                 BigInteger(3);
-        price = price * BigInteger(globalSellScale) * BigInteger(rebirth) / BigInteger(100);
+        price = price * BigInteger(scale) * BigInteger(rebirth) / BigInteger(100);
     }
     const auto pest = static_cast<std::int64_t>((fragmentPrice + 1.0f) * 1000.0f);
     price = Mutil(id, price, BigInteger(pest));
@@ -570,31 +558,8 @@ void GameMgr::LoopShopDiamondAdsItem() { shop.LoopShopDiamondAdsItem(); }
 // ============================================================================
 
 void GameMgr::save(Archive& archive) {
-    archive.level = level;
-    archive.gold = _gold.toString();
-    archive.engineDic = engineDic;
-    archive.pestDic = pestDic;
-    archive.loginNum = loginNum;
-    archive.needExp = _needExp.toString();
-    archive.buffLst = buffLst;
-    archive.guideIndex = guideIndex;
-    archive.useBuffNum = useBuffNum;
-    archive.secretAgree = secretAgree;
-    archive.vipAccelerateTime = vipAccelerateTime;
-    archive.virusAccelerateNum = virusAccelerateNum;
-    archive.productivityAccelerateNum = productivityAccelerateNum;
-    archive.mysteriousGiftNum = mysteriousGiftNum;
-    archive.superAccelerateNum = superAccelerateNum;
-    archive.mysteriousStatueNum = mysteriousStatueNum;
-    archive.isEvaluate = isEvaluate;
-    archive.rejectEvaluateNum = rejectEvaluateNum;
-    // Keep "none" in the record until the rating panel has opened by itself.
-    if (archive.preAutoOpenEvaluateTime || !preAutoOpenEvaluateTime.empty())
-        archive.preAutoOpenEvaluateTime = preAutoOpenEvaluateTime;
-    archive.unlockBottomBuffEventBtn = unlockBottomBuffEventBtn;
-    archive.globalSellScale = globalSellScale;
     lastOffLineTime = GameDataUtils::getCurTicks();
-    archive.lastOffLineTime = lastOffLineTime;
+    saverec::copyFromState(archiveRecord(), static_cast<const SavedState&>(*this), archive);
     ResetOestDic();
     eng::log::info(">>>>>>>>>>>>>save finish");
 }

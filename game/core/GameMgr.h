@@ -33,6 +33,7 @@
 #include "game/pests/PestEconomy.h"
 #include "game/save/Archive.h"
 #include "game/save/ArchiveState.h"
+#include "game/save/SavedState.h"
 #include "game/shop/ShopCooldowns.h"
 
 #include <array>
@@ -44,6 +45,7 @@
 
 class GameMgr : public eng::Component,
                 public ArchiveState,
+                public SavedState,
                 public CommonWorkFlow::FactoryControl {
 public:
     GameMgr();
@@ -151,47 +153,31 @@ public:
 
     // ---- saving ----
     void save(Archive& archive) override;
+    std::int64_t& savedOffLineTime() override { return offline.lastOffLineTime; }
+    std::shared_ptr<PestDic>& savedPestDic() override { return pests.pestDic; }
 
     // ---- the subsystems the game state owns ----
     OfflineAccounting offline;
     PestEconomy pests;
     ShopCooldowns shop;
 
-    // ---- fields, in the order the game is designed with; the references
-    // are the owned subsystems' state under the names the game uses ----
-    std::int32_t level = 1;
+    // ---- fields, in the order the game is designed with (the saved ones
+    // come from SavedState); the references are the owned subsystems' state
+    // under the names the game uses ----
     std::int32_t maxLevel = 0;
     const LevelInfo* curLevelInfo = nullptr;
     CommonWorkFlow::LogicScheduler mLogicScheduler;
     std::int32_t mLogicLoopIndex = 0;
     CommonWorkFlow::Callback<int, BeltUpType> beltUpBtnEvent;
     CommonWorkFlow::Callback<std::string> languageEvent;
-    std::shared_ptr<EngineDic> engineDic = std::make_shared<EngineDic>();
-    std::shared_ptr<BuffList> buffLst = std::make_shared<BuffList>();
     std::int32_t maxUnlockEngineID = 1;
-    bool unlockBottomBuffEventBtn = false;
-    std::int32_t globalSellScale = 100;
     std::int32_t MaxMechanismId = 40;
     BigInteger maxExp;
     std::int32_t expUnit = 0;
-    std::int32_t loginNum = 0;
     std::int64_t& lastOffLineTime = offline.lastOffLineTime;
-    float lvOnlineTime = 0.0f;
     std::vector<std::string> unitLst;
     std::int32_t& offLineBuffSecond = offline.offLineBuffSecond;
     std::int32_t& offLineSecond = offline.offLineSecond;
-    std::int32_t guideIndex = 0;
-    std::int32_t useBuffNum = 0;
-    bool secretAgree = false;
-    std::string vipAccelerateTime;
-    std::int32_t virusAccelerateNum = 0;
-    std::int32_t productivityAccelerateNum = 0;
-    std::int32_t mysteriousGiftNum = 0;
-    std::int32_t superAccelerateNum = 0;
-    std::int32_t mysteriousStatueNum = 0;
-    bool isEvaluate = false;
-    std::string preAutoOpenEvaluateTime;
-    std::int32_t rejectEvaluateNum = 0;
     std::string tmpStr;
     bool canControl = true;
     std::int32_t dragNum = 0;
@@ -224,8 +210,6 @@ private:
     eng::Routine timeCount();
     void unregister();
 
-    BigInteger _gold;
-    BigInteger _needExp;
     Archive* m_archive = nullptr;
     static inline GameMgr* inst = nullptr;
 };

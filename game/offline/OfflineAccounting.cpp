@@ -1,5 +1,6 @@
 #include "game/offline/OfflineAccounting.h"
 
+#include "game/base/Saturating.h"
 #include "game/data/GameDataUtils.h"
 #include "game/save/Config.h"
 
@@ -14,8 +15,8 @@ constexpr std::int64_t kTicksPerSecond = 10'000'000;
 std::int32_t OfflineAccounting::setOfflineSecond(BuffList& buffs) {
     const std::int64_t now = GameDataUtils::getCurTicks();
     // A record that never saw a save (or a clock far off) must not wrap the
-    // 32-bit count into a random figure.
-    const std::int64_t seconds = (now - lastOffLineTime) / kTicksPerSecond;
+    // 32-bit count into a random figure, nor the tick difference overflow.
+    const std::int64_t seconds = minusTicks(now, lastOffLineTime) / kTicksPerSecond;
     offLineSecond = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::min(),
                                  std::numeric_limits<std::int32_t>::max()));
@@ -43,7 +44,7 @@ std::int32_t OfflineAccounting::setOfflineSecond(BuffList& buffs) {
     for (std::size_t i = buffs.size(); i-- > 0;) {
         auto& b = buffs[i];
         if (b && b->type == gameEventType::ads) {
-            b->times -= offLineSecond;
+            b->times = minusSeconds(b->times, offLineSecond);
             if (b->times < 0) buffs.erase(buffs.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             buffs.erase(buffs.begin() + static_cast<std::ptrdiff_t>(i));
@@ -54,5 +55,8 @@ std::int32_t OfflineAccounting::setOfflineSecond(BuffList& buffs) {
 
 BigInteger OfflineAccounting::getOffLineGold(const BigInteger& sellPrice, int lineLevel,
                                              int times) {
+    // The level comes from a checked record, but keep the factor defined for
+    // any caller.
+    lineLevel = std::clamp(lineLevel, 0, kMaxLineLevel);
     return sellPrice * BigInteger(5 * lineLevel + 15) * BigInteger(times) / BigInteger(240);
 }

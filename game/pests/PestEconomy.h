@@ -13,7 +13,7 @@
 
 class PestEconomy {
 public:
-    static constexpr int AllPestId = 12;
+    static constexpr int AllPestId = kPestKinds;
     static constexpr int MaxFragment = 90;
 
     std::shared_ptr<PestInfo> getPestInfo(int id) const;

@@ -1,5 +1,7 @@
 #pragma once
 // The save record and its nested records, field for field in file order.
+// How each field is written, read, checked and copied into the game state is
+// one row of its record's table in ArchiveRecords.cpp.
 // The maps and the buff list are shared with the game state, not copied:
 // a null pointer is "none", as in a new archive.
 
@@ -45,6 +47,20 @@ using BuffList = std::vector<std::shared_ptr<EventBuffInfo>>;
 
 constexpr int kEngineStateLocked = 0;
 constexpr int kEngineStateUnlocked = 2;
+
+// Bounds of the saved values the prices grow with. A line's price carries
+// 10^(id-1) and 4^rebirthLv and the first line's is worked out in 64 bits,
+// so past these a price asks for gigabytes or no longer fits its arithmetic.
+// The save's rules refuse a record beyond them and the pricing clamps to them.
+constexpr std::int32_t kMaxLineId = 40;
+constexpr std::int32_t kMaxLineLevel = 10'000;
+// Kinds of pest; the pest map is keyed 0 to kPestKinds - 1.
+constexpr std::int32_t kPestKinds = 12;
+constexpr std::int32_t kMaxRebirthLv = 15;     // 4^15 still fits a 32-bit price factor
+constexpr std::int32_t kMaxSellScale = 10'000; // percent
+constexpr std::int32_t kMaxPlayerLevel = 10'000;
+// The last tick the file's DateTime clock can name (the end of the year 9999).
+constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
 struct Archive {
     std::int32_t level = 1;

@@ -10,5 +10,6 @@
 #include "game/save/Archive.h"
 
 nlohmann::ordered_json archiveToJson(const Archive& archive);
-// std::nullopt with error set when a field is missing or of the wrong type.
+// std::nullopt with error set, naming the field, when a field is missing, of
+// the wrong type, out of range for its type or breaks a refusing rule.
 std::optional<Archive> archiveFromJson(const nlohmann::json& json, std::string& error);

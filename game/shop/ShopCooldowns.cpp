@@ -1,5 +1,7 @@
 #include "game/shop/ShopCooldowns.h"
 
+#include "game/base/Saturating.h"
+
 #include "game/save/Config.h"
 
 void ShopCooldowns::GainAllWeight() {
@@ -13,7 +15,7 @@ void ShopCooldowns::GainAllWeight() {
 
 void ShopCooldowns::CalculateOfflineInAllBuff(int offlinetime) {
     for (auto& [name, seconds] : Config::_AllBuff)
-        if (seconds > 0) seconds -= offlinetime;
+        if (seconds > 0) seconds = minusSeconds(seconds, offlinetime);
 }
 
 void ShopCooldowns::AddBuff(const std::string& name, int seconds) {
