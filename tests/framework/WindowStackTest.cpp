@@ -26,7 +26,7 @@ protected:
         eng::Prefabs::clearCache();
         pm = PanelManager::instance(); // no canvas template here: a bare one
         ASSERT_TRUE(pm);
-        ws = pm->windowswitch;
+        ws = pm->windowswitch.get();
     }
     CountingView* open(const std::string& name, OpenPanelType type = OpenPanelType::Open_Mul,
                        bool destroy = false) {
