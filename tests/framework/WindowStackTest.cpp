@@ -101,3 +101,19 @@ TEST_F(WindowStackTest, CloseSomeClosesTwoAndDestroyedViewsLeaveTheTable) {
               nullptr);
     EXPECT_EQ(ws->curPanel->name, "A");
 }
+
+TEST_F(WindowStackTest, AViewThatDestroyedItselfIsForgottenWhenTheNextOneOpens) {
+    open("A");
+    CountingView* b = open("B");
+    ASSERT_TRUE(b);
+    b->DestroySelf();
+    world.frame(1.0f / 60.0f); // B is freed here, still the current window
+    CountingView* c = open("C");
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(visible("C"));
+    EXPECT_EQ(ws->preStack, (std::vector<std::string>{"A"})) << "B is not on the back stack";
+    EXPECT_EQ(ws->mPanelDic.count("B"), 0u);
+    pm->CloseCurrentPanel();
+    EXPECT_TRUE(visible("A"));
+    EXPECT_EQ(ws->curPanel->name, "A");
+}
