@@ -129,8 +129,7 @@ void endTouch(State& s, Vec2 pos, bool lifted) {
     s.data.position = pos;
     if (GameObject* press = s.data.pointerPress.get()) {
         send<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(s.data); });
-        // The up handler may have destroyed the node it pressed.
-        GameObject* target = handlerAbove<IPointerClickHandler>(s.data.pointerPress.get());
+        GameObject* target = handlerAbove<IPointerClickHandler>(press);
         if (lifted && s.data.eligibleForClick && target &&
             handlerAbove<IPointerClickHandler>(objectUnder(pos)) == target)
             send<IPointerClickHandler>(target, [&](auto& h) { h.OnPointerClick(s.data); });

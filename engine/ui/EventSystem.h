@@ -23,7 +23,6 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
 namespace eng::ui {
