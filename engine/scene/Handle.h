@@ -72,6 +72,8 @@ public:
         if constexpr (kObject) {
             return lookupLive(m_id);
         } else {
+            static_assert(std::is_base_of_v<Component, std::remove_const_t<T>>,
+                          "Handle<T> is for GameObject and Component types");
             // The slot's generation proves it is the component this handle
             // was made from, so the cast is to its own type.
             return static_cast<T*>(lookupLive(m_id));
