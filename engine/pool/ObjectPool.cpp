@@ -8,6 +8,12 @@
 #include "engine/scene/World.h"
 
 namespace eng {
+namespace {
+std::size_t countLive(const std::vector<Handle<GameObject>>& list) {
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const Handle<GameObject>& h) { return !!h; }));
+}
+} // namespace
 
 PoolManager& PoolManager::instance() {
     static PoolManager m;
@@ -20,14 +26,14 @@ GameObject* PoolManager::root() {
     // A new World (a new run, or the next test) starts with no pool objects.
     if (m_rootWorld != w->id()) {
         m_pools.clear();
-        m_root = nullptr;
+        m_root.reset();
         m_rootWorld = w->id();
     }
-    if (!m_root) {
-        m_root = &w->persistentScene().CreateRoot("[pools]");
-        m_root->SetActive(false);
-    }
-    return m_root;
+    if (GameObject* r = m_root.get()) return r;
+    GameObject& r = w->persistentScene().CreateRoot("[pools]");
+    r.SetActive(false);
+    m_root = r;
+    return &r;
 }
 
 void PoolManager::registerPool(std::string name, std::string templatePath, int preload) {
@@ -69,15 +75,15 @@ GameObject* PoolManager::take(std::string_view name, GameObject* parent) {
     }
     GameObject* o = nullptr;
     while (!p->parked.empty() && !o) {
-        o = p->parked.back();
+        o = p->parked.back().get(); // nullptr when destroyed while parked
         p->parked.pop_back();
-        if (o->destroyPending()) o = nullptr;
     }
     if (!o) o = p->make(r);
     if (!o) return nullptr;
     // Without a parent it becomes a root of its own, out of the parking lot.
     o->SetParent(parent);
     o->SetActive(true);
+    std::erase_if(p->live, [](const Handle<GameObject>& h) { return !h; });
     p->live.push_back(o);
     return o;
 }
@@ -85,7 +91,8 @@ GameObject* PoolManager::take(std::string_view name, GameObject* parent) {
 bool PoolManager::giveBack(std::string_view name, GameObject* object) {
     Pool* p = find(name);
     if (!p || !object) return false;
-    auto it = std::find(p->live.begin(), p->live.end(), object);
+    auto it = std::find_if(p->live.begin(), p->live.end(),
+                           [&](const Handle<GameObject>& h) { return h.refersTo(object); });
     if (it == p->live.end()) {
         log::warn("object " + object->name() + " was not taken from pool " + std::string(name));
         return false;
@@ -99,16 +106,16 @@ bool PoolManager::giveBack(std::string_view name, GameObject* object) {
 
 std::size_t PoolManager::parkedCount(std::string_view name) const {
     const Pool* p = find(name);
-    return p ? p->parked.size() : 0;
+    return p ? countLive(p->parked) : 0;
 }
 std::size_t PoolManager::liveCount(std::string_view name) const {
     const Pool* p = find(name);
-    return p ? p->live.size() : 0;
+    return p ? countLive(p->live) : 0;
 }
 
 void PoolManager::clear() {
     m_pools.clear();
-    m_root = nullptr;
+    m_root.reset();
     m_rootWorld = 0;
 }
 

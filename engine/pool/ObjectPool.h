@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Handle.h"
+
 namespace eng {
 
 class GameObject;
@@ -36,6 +38,7 @@ public:
     // refused (logged) so a pool never adopts strangers.
     bool giveBack(std::string_view name, GameObject* object);
 
+    // Objects destroyed by others while parked or out count in neither.
     std::size_t parkedCount(std::string_view name) const;
     std::size_t liveCount(std::string_view name) const;
 
@@ -43,17 +46,19 @@ public:
     void clear();
 
 private:
+    // Handles: game code may destroy an object it took, or one parked here,
+    // and the pool must not hand out or count what is gone.
     struct Pool {
         std::function<GameObject*(GameObject*)> make;
-        std::vector<GameObject*> parked;
-        std::vector<GameObject*> live;
+        std::vector<Handle<GameObject>> parked;
+        std::vector<Handle<GameObject>> live;
     };
     GameObject* root();
     Pool* find(std::string_view name);
     const Pool* find(std::string_view name) const;
 
     std::map<std::string, Pool, std::less<>> m_pools;
-    GameObject* m_root = nullptr;
+    Handle<GameObject> m_root;
     std::uint64_t m_rootWorld = 0;
 };
 

@@ -8,7 +8,10 @@
 
 namespace eng {
 
+Component::Component() : m_id(handle_detail::acquire(*this)) {}
+
 Component::~Component() {
+    handle_detail::release(m_id);
     if (auto* w = World::current()) w->routines().stopAll(this);
 }
 

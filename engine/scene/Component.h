@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 
 namespace eng {
@@ -17,12 +18,20 @@ class Transform;
 
 class Component {
 public:
-    Component() = default;
+    Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
-    GameObject& gameObject() const { return *m_gameObject; }
+    GameObject& gameObject() const {
+        SW_ASSERT(m_gameObject != nullptr, "component used before it is on an object: add it "
+                                           "with GameObject::AddComponent first");
+        return *m_gameObject;
+    }
+    bool hasGameObject() const { return m_gameObject != nullptr; }
+    // Names this component for as long as it exists; keep it (or a Handle)
+    // instead of a pointer across frames.
+    ComponentId id() const { return m_id; }
     Transform& transform() const;
 
     bool enabled() const { return m_enabled; }
@@ -67,6 +76,7 @@ private:
     void notifyDeactivated();
 
     GameObject* m_gameObject = nullptr;
+    ComponentId m_id;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

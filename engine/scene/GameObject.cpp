@@ -7,9 +7,18 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
+GameObject::GameObject(std::string name)
+    : m_name(std::move(name)), m_id(handle_detail::acquire(*this)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { releaseIds(); }
+
+void GameObject::releaseIds() {
+    // Before any member goes: a component's destructor that follows a
+    // handle to this object or to a sibling component must find it gone,
+    // not half torn down. Children free theirs as they go, after these.
+    handle_detail::release(m_id);
+    for (auto& c : m_components) handle_detail::release(c->id());
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->m_parent)

@@ -23,6 +23,9 @@ public:
     ~GameObject();
 
     const std::string& name() const { return m_name; }
+    // Names this object for as long as it exists; keep it (or a Handle)
+    // instead of a pointer across frames.
+    ObjectId id() const { return m_id; }
     void setName(std::string name) { m_name = std::move(name); }
 
     Transform& transform() { return m_transform; }
@@ -87,7 +90,10 @@ private:
     // Tells the scene holding this object that the walk list is out of date.
     void treeChanged();
 
+    void releaseIds();
+
     std::string m_name;
+    ObjectId m_id;
     Transform m_transform{*this};
     bool m_activeSelf = true;
     bool m_destroyPending = false;

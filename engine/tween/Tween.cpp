@@ -10,7 +10,6 @@
 #include "engine/anim/AnimatedProperties.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/ObjectWatch.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenManager.h"
 
@@ -30,7 +29,8 @@ constexpr int kMaxLoopsPerStep = 10000;
 } // namespace
 
 bool Core::alive() const {
-    return !linked || ObjectWatch::alive(life, target);
+    if (!linked) return true;
+    return lookupLive(target) && (!component || lookupLive(component));
 }
 
 float Core::totalDuration() const {
@@ -524,9 +524,15 @@ template <class Ptr> Ptr manage(Ptr core) {
 }
 
 void linkTo(Core& core, GameObject& object) {
-    core.target = &object;
+    core.target = object.id();
+    core.component = {};
     core.linked = true;
-    core.life = ObjectWatch::token(object);
+}
+
+void linkTo(Core& core, Component& component) {
+    core.target = component.gameObject().id();
+    core.component = component.id();
+    core.linked = true;
 }
 
 template <class T>
@@ -617,6 +623,10 @@ void TweenHandle::setAutoKill(bool autoKill) {
 }
 void TweenHandle::setLink(GameObject& object) {
     if (m_core) linkTo(*m_core, object);
+}
+
+void TweenHandle::setLink(Component& component) {
+    if (m_core) linkTo(*m_core, component);
 }
 void TweenHandle::setOnStart(std::function<void()> fn) {
     if (m_core) m_core->onStart = std::move(fn);

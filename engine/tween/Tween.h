@@ -18,10 +18,10 @@
 // one: from() also puts the value in place at once, so the first frame shows
 // it. Time exactly at a loop boundary shows the next loop's start.
 //
-// Targets. A tween on a GameObject (or one that link()s to one) stops without
-// calling back once the object is being destroyed: its callbacks usually
-// reach into the object. The check goes through a small watch component on
-// the object, never through a pointer that might dangle.
+// Targets. A tween on a GameObject (or one that link()s to an object or a
+// component) stops without calling back once that is being destroyed: its
+// callbacks usually reach into it. The check goes through the target's id
+// (engine/scene/Handle.h), never through a pointer that might dangle.
 //
 // Handles. Tween and Sequence are cheap shared handles. A handle to a tween
 // that has finished or been killed stays valid and does nothing; its queries
@@ -46,6 +46,7 @@
 namespace eng {
 
 class AnimationCurve;
+class Component;
 class GameObject;
 
 namespace tween_detail {
@@ -115,6 +116,7 @@ protected:
     void setTimeScale(float scale);
     void setAutoKill(bool autoKill);
     void setLink(GameObject& object);
+    void setLink(Component& component);
     void setOnStart(std::function<void()> fn);
     void setOnUpdate(std::function<void()> fn);
     void setOnStepComplete(std::function<void()> fn);
@@ -157,6 +159,10 @@ public:
     // Ties the tween's life to an object: it stops when the object goes, and
     // kill-by-target finds it. Tweens made on an object are linked already.
     Self& link(GameObject& object) { return setLink(object), self(); }
+    // The same for a component whose members the callbacks use: it also
+    // stops when just the component goes. Kill-by-target finds it by the
+    // component's object.
+    Self& link(Component& component) { return setLink(component), self(); }
 
     Self& onStart(std::function<void()> fn) { return setOnStart(std::move(fn)), self(); }
     Self& onUpdate(std::function<void()> fn) { return setOnUpdate(std::move(fn)), self(); }

@@ -11,15 +11,12 @@
 // stops at once.
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/scene/Handle.h"
 #include "engine/tween/Tween.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace eng {
-class GameObject;
-}
 
 namespace eng::tween_detail {
 
@@ -39,8 +36,11 @@ public:
     LoopType loopType = LoopType::Restart;
     bool unscaled = false;
     bool autoKill = true;
-    const GameObject* target = nullptr; // compared, never followed
-    std::weak_ptr<void> life;           // expires when target goes
+    // What the tween is tied to: an object, and the component of it whose
+    // members its callbacks reach when it was linked to one. Ids, not
+    // pointers: either may go while the tween waits in the manager.
+    ObjectId target;
+    ComponentId component;
     bool linked = false;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
@@ -52,7 +52,8 @@ public:
     bool nested = false; // owned by a sequence
     float delayElapsed = 0.0f;
 
-    // True while the linked object (if any) is there and not being destroyed.
+    // True while the linked object and component (if any) are there and not
+    // being destroyed.
     bool alive() const;
     bool infinite() const { return loops < 0; }
     // duration x loops; for tweens that loop for ever, one loop.

@@ -103,7 +103,7 @@ int TweenManager::restart(const TweenId& id) {
     return forEach(byId(id), [](tween_detail::Core& c) { c.restart(true); });
 }
 int TweenManager::killTarget(const GameObject& target, bool complete) {
-    return forEach([&](const tween_detail::Core& c) { return c.target == &target; },
+    return forEach([&](const tween_detail::Core& c) { return c.target == target.id(); },
                    [&](tween_detail::Core& c) { c.kill(complete); });
 }
 int TweenManager::killAll(bool complete) {
@@ -122,7 +122,7 @@ bool TweenManager::isTweening(const TweenId& id) const {
 bool TweenManager::isTweening(const GameObject& target) const {
     for (const auto* list : {&m_active, &m_pending})
         for (auto& c : *list)
-            if (!c->killed && !c->nested && !c->completed && c->target == &target) return true;
+            if (!c->killed && !c->nested && !c->completed && c->target == target.id()) return true;
     return false;
 }
 

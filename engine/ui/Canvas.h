@@ -64,7 +64,7 @@ public:
     bool overrideSorting = false;
     // The camera of a ScreenSpaceCamera canvas; kept for the code that set
     // it, never followed here.
-    Camera* worldCamera = nullptr;
+    Handle<Camera> worldCamera;
 
     bool isRootCanvas() const;
     Canvas& rootCanvas();

@@ -9,28 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/tween/ObjectWatch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng::ui {
 namespace {
-
-// A node held across frames: handlers may destroy what the finger is on.
-class Held {
-public:
-    void set(GameObject* o) {
-        m_object = o;
-        m_token = o ? ObjectWatch::token(*o) : std::weak_ptr<void>{};
-    }
-    GameObject* get() const {
-        return m_object && ObjectWatch::alive(m_token, m_object) ? m_object : nullptr;
-    }
-
-private:
-    GameObject* m_object = nullptr;
-    std::weak_ptr<void> m_token;
-};
 
 struct State {
     std::uint64_t worldId = 0;
@@ -40,9 +23,9 @@ struct State {
     std::int64_t hoverFrame = -1;
     bool hoverOverUI = false;
     Vec2 lastPosition;
+    // Handlers may destroy what the finger is on: nodes are held by handle.
     PointerEventData data;
-    Held press, drag;
-    std::vector<Held> hovered; // the node under the finger and its ancestors
+    std::vector<Handle<GameObject>> hovered; // the node under the finger and its ancestors
     float threshold = 10.0f;
 };
 
@@ -70,16 +53,11 @@ template <class H, class F> void send(GameObject* o, F&& call) {
     for (H* h : handlersOn<H>(*o)) call(*h);
 }
 
-void refreshData(State& s) {
-    s.data.pointerPress = s.press.get();
-    s.data.pointerDrag = s.drag.get();
-}
-
 void updateHover(State& s, GameObject* over) {
     std::vector<GameObject*> now;
     for (GameObject* o = over; o; o = o->parent()) now.push_back(o);
     std::vector<GameObject*> before;
-    for (const Held& h : s.hovered)
+    for (const auto& h : s.hovered)
         if (GameObject* o = h.get()) before.push_back(o);
     s.data.pointerEnter = over;
     for (GameObject* o : before)
@@ -88,11 +66,7 @@ void updateHover(State& s, GameObject* over) {
     for (auto it = now.rbegin(); it != now.rend(); ++it)
         if (std::find(before.begin(), before.end(), *it) == before.end())
             send<IPointerEnterHandler>(*it, [&](auto& h) { h.OnPointerEnter(s.data); });
-    s.hovered.clear();
-    for (GameObject* o : now) {
-        s.hovered.emplace_back();
-        s.hovered.back().set(o);
-    }
+    s.hovered.assign(now.begin(), now.end());
 }
 
 GameObject* objectUnder(Vec2 p) {
@@ -116,12 +90,10 @@ void beginTouch(State& s, Vec2 pos) {
     if (!over) return;
     GameObject* press = handlerAbove<IPointerDownHandler>(over);
     if (!press) press = handlerAbove<IPointerClickHandler>(over);
-    s.press.set(press);
-    s.drag.set(handlerAbove<IDragHandler>(over));
-    refreshData(s);
+    s.data.pointerPress = press;
+    s.data.pointerDrag = handlerAbove<IDragHandler>(over);
     send<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(s.data); });
-    refreshData(s);
-    send<IInitializePotentialDragHandler>(s.drag.get(),
+    send<IInitializePotentialDragHandler>(s.data.pointerDrag.get(),
                                           [&](auto& h) { h.OnInitializePotentialDrag(s.data); });
 }
 
@@ -131,8 +103,7 @@ void moveTouch(State& s, Vec2 pos) {
     s.lastPosition = pos;
     const bool moved = s.data.delta.x != 0.0f || s.data.delta.y != 0.0f;
     if (moved) updateHover(s, objectUnder(pos));
-    refreshData(s);
-    GameObject* drag = s.drag.get();
+    GameObject* drag = s.data.pointerDrag.get();
     if (!drag) return;
     bool began = false;
     if (!s.data.dragging) {
@@ -142,23 +113,21 @@ void moveTouch(State& s, Vec2 pos) {
         s.data.dragging = true;
         began = true;
         send<IBeginDragHandler>(drag, [&](auto& h) { h.OnBeginDrag(s.data); });
-        GameObject* press = s.press.get();
+        GameObject* press = s.data.pointerPress.get();
         if (press && press != drag) {
             // The finger is scrolling a list, not pressing the row's button.
             send<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(s.data); });
             s.data.eligibleForClick = false;
-            s.press.set(nullptr);
+            s.data.pointerPress.reset();
         }
-        refreshData(s);
     }
     if (began || moved)
-        send<IDragHandler>(s.drag.get(), [&](auto& h) { h.OnDrag(s.data); });
+        send<IDragHandler>(s.data.pointerDrag.get(), [&](auto& h) { h.OnDrag(s.data); });
 }
 
 void endTouch(State& s, Vec2 pos, bool lifted) {
     s.data.position = pos;
-    refreshData(s);
-    if (GameObject* press = s.press.get()) {
+    if (GameObject* press = s.data.pointerPress.get()) {
         send<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(s.data); });
         GameObject* target = handlerAbove<IPointerClickHandler>(press);
         if (lifted && s.data.eligibleForClick && target &&
@@ -166,13 +135,12 @@ void endTouch(State& s, Vec2 pos, bool lifted) {
             send<IPointerClickHandler>(target, [&](auto& h) { h.OnPointerClick(s.data); });
     }
     if (s.data.dragging)
-        send<IEndDragHandler>(s.drag.get(), [&](auto& h) { h.OnEndDrag(s.data); });
+        send<IEndDragHandler>(s.data.pointerDrag.get(), [&](auto& h) { h.OnEndDrag(s.data); });
     s.data.dragging = false;
     updateHover(s, nullptr);
     s.touching = false;
-    s.press.set(nullptr);
-    s.drag.set(nullptr);
-    refreshData(s);
+    s.data.pointerPress.reset();
+    s.data.pointerDrag.reset();
 }
 
 } // namespace

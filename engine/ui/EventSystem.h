@@ -23,23 +23,22 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-
-namespace eng {
-class GameObject;
-}
+#include "engine/scene/Handle.h"
 
 namespace eng::ui {
 
 class Graphic;
 
+// Kept from one frame to the next while the finger is down; handlers may
+// destroy any of the nodes it names, so they are handles.
 struct PointerEventData {
     Vec2 position;      // screen pixels, y up
     Vec2 delta;         // since the last frame
     Vec2 pressPosition; // where the finger went down
-    GameObject* pointerEnter = nullptr; // the node under the finger
-    GameObject* pointerPress = nullptr; // the node that took the press
-    GameObject* pointerDrag = nullptr;  // the node that takes the drag
-    Graphic* pressGraphic = nullptr;    // the graphic first touched
+    Handle<GameObject> pointerEnter; // the node under the finger
+    Handle<GameObject> pointerPress; // the node that took the press
+    Handle<GameObject> pointerDrag;  // the node that takes the drag
+    Handle<Graphic> pressGraphic;    // the graphic first touched
     bool dragging = false;
     bool eligibleForClick = false;
     // Handlers of initializePotentialDrag may turn this off to drag at once.

@@ -86,7 +86,7 @@ void Selectable::OnDisable() {
 void Selectable::Update() {
     // Groups above may change usability without telling the widget, and a
     // target named in a file may only now exist (or be gone).
-    if (transition == Transition::ColorTint && targetGraphic() != m_tinted)
+    if (transition == Transition::ColorTint && Handle<Graphic>(targetGraphic()) != m_tinted)
         startTransition(true);
     else if (currentState() != m_shown)
         startTransition(false);

@@ -75,7 +75,7 @@ private:
     UIRef<Graphic> m_target;
     bool m_targetSet = false;
     State m_shown = State::Normal;
-    Graphic* m_tinted = nullptr; // the graphic the look was last put on
+    Handle<Graphic> m_tinted; // the graphic the look was last put on
     Color m_from, m_to;
     float m_fadeElapsed = 0.0f;
     bool m_fading = false;

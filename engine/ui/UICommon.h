@@ -12,7 +12,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/ObjectWatch.h"
+#include "engine/scene/Handle.h"
 
 namespace eng::ui {
 
@@ -56,18 +56,18 @@ GameObject* findRelative(GameObject& from, std::string_view path);
 
 // A reference to a component on another node. Files name the node by a path
 // relative to the owner, resolved on first use; code sets it directly. It
-// reads as empty once the node is destroyed.
+// reads as empty once the component or its node is destroyed.
 template <class T> class UIRef {
 public:
     void setPath(std::string path) {
         m_path = std::move(path);
         m_resolved = false;
-        m_target = nullptr;
+        m_target.reset();
     }
     void set(T* target) {
         m_path.clear();
         m_resolved = true;
-        bind(target);
+        m_target = target;
     }
     const std::string& path() const { return m_path; }
 
@@ -81,24 +81,15 @@ public:
                 if (GameObject* o = findRelative(owner.gameObject(), m_path))
                     found = o->GetComponent<T>();
             m_resolved = found != nullptr || m_path.empty();
-            bind(found);
+            m_target = found;
         }
-        if (!m_target || !ObjectWatch::alive(m_token, m_object)) return nullptr;
-        return m_target;
+        return m_target.get();
     }
 
 private:
-    void bind(T* target) const {
-        m_target = target;
-        m_object = target ? &target->gameObject() : nullptr;
-        m_token = m_object ? ObjectWatch::token(*m_object) : std::weak_ptr<void>{};
-    }
-
     std::string m_path;
     mutable bool m_resolved = true;
-    mutable T* m_target = nullptr;
-    mutable GameObject* m_object = nullptr;
-    mutable std::weak_ptr<void> m_token;
+    mutable Handle<T> m_target;
 };
 
 } // namespace eng::ui

@@ -80,7 +80,7 @@ void AnimatorHelper::OnAnimationEvent(const eng::AnimationEvent& event) {
 
 bool AnimatorHelper::ready() {
     if (!mAnimator) mAnimator = GetComponent<eng::Animator>();
-    return mAnimator != nullptr;
+    return mAnimator.get() != nullptr;
 }
 
 void AnimatorHelper::playAt(const std::string& name, float speed) {

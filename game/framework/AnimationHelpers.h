@@ -43,7 +43,7 @@ public:
     // The end of a clip, sent by its event.
     void anifinishEvent();
 
-    eng::Animator* ani = nullptr;
+    eng::Handle<eng::Animator> ani;
     bool isplayIng = false;
     float playTime = 0.0f;
     std::function<void(int)> callBack;
@@ -73,12 +73,12 @@ public:
     mAnimationStatue PlayingMode() const;
     void OnAnimationClipFinish();
     void AnimationFunc1();
-    eng::Animator* CurentAnimator() const { return mAnimator; }
+    eng::Animator* CurentAnimator() const { return mAnimator.get(); }
 
     std::string manimationName;
     std::function<void()> OnAnimationFinish;
     std::function<void()> AnimationFunc_1;
-    eng::Animator* mAnimator = nullptr;
+    eng::Handle<eng::Animator> mAnimator;
 
 private:
     bool ready();
@@ -128,7 +128,7 @@ public:
     float shakeTime = 0.2f;
     float frameTime = 0.03f;
     float shakeDelta = 0.005f;
-    eng::Camera* selfCamera = nullptr;
+    eng::Handle<eng::Camera> selfCamera;
     eng::Rect changeRect{0.0f, 0.0f, 1.0f, 1.0f};
 
 private:

@@ -143,7 +143,7 @@ void readAlphaFields(const nlohmann::json& f, float& start, float& end, float& t
 
 eng::ui::Image* HCTweenAlpha::image() {
     if (!_sprite) _sprite = GetComponent<eng::ui::Image>();
-    return _sprite;
+    return _sprite.get();
 }
 
 void HCTweenAlpha::Deserialize(const nlohmann::json& f) {
@@ -178,26 +178,31 @@ void HCTweenAlpha::PlayReverse() {
 }
 
 void HCTweenAlpha::handOverToText() {
-    if (!m_textFade) {
+    if (!m_textFade.id()) {
         // This component has nothing to do here any more; it stays a moment
         // so that the code asking for the run can still reach it.
         eng::World* w = eng::World::current();
         if (w && !Invoke([this, w] { w->Destroy(*this); }, 1.0f)) w->Destroy(*this);
-        m_textFade = &gameObject().AddComponent<HCTweenTextAlpha>();
-        m_textFade->StartAlpha = StartAlpha;
-        m_textFade->EndAlpha = EndAlpha;
-        m_textFade->durtion = durtion;
-        m_textFade->style = style;
-        m_textFade->IsStartRun = IsStartRun;
+        auto& fade = gameObject().AddComponent<HCTweenTextAlpha>();
+        fade.StartAlpha = StartAlpha;
+        fade.EndAlpha = EndAlpha;
+        fade.durtion = durtion;
+        fade.style = style;
+        fade.IsStartRun = IsStartRun;
+        m_textFade = fade;
     }
+    // The text fade may have gone since (with the object, or on its own).
+    HCTweenTextAlpha* fade = m_textFade.get();
+    if (!fade) return;
     if (Forward)
-        m_textFade->PlayForward();
+        fade->PlayForward();
     else
-        m_textFade->PlayReverse();
+        fade->PlayReverse();
 }
 
 bool HCTweenSpriteAlpha::hasTarget() {
-    return _sprite || (_sprite = GetComponent<eng::SpriteRenderer>());
+    if (!_sprite) _sprite = GetComponent<eng::SpriteRenderer>();
+    return _sprite.get() != nullptr;
 }
 
 void HCTweenSpriteAlpha::Deserialize(const nlohmann::json& f) {
@@ -207,10 +212,10 @@ void HCTweenSpriteAlpha::Deserialize(const nlohmann::json& f) {
 
 float HCTweenSpriteAlpha::GetAlpha() {
     hasTarget();
-    return alphaOf(_sprite);
+    return alphaOf(_sprite.get());
 }
 void HCTweenSpriteAlpha::apply(float a) {
-    setAlpha(_sprite, a);
+    setAlpha(_sprite.get(), a);
 }
 void HCTweenSpriteAlpha::StartValue() {
     StartAlpha = EndAlpha = GetAlpha();
@@ -227,7 +232,8 @@ void HCTweenSpriteAlpha::PlayReverse() {
 }
 
 bool HCTweenTextAlpha::hasTarget() {
-    return _text || (_text = GetComponent<eng::ui::Text>());
+    if (!_text) _text = GetComponent<eng::ui::Text>();
+    return _text.get() != nullptr;
 }
 
 void HCTweenTextAlpha::Deserialize(const nlohmann::json& f) {
@@ -237,10 +243,10 @@ void HCTweenTextAlpha::Deserialize(const nlohmann::json& f) {
 
 float HCTweenTextAlpha::GetAlpha() {
     hasTarget();
-    return alphaOf(_text);
+    return alphaOf(_text.get());
 }
 void HCTweenTextAlpha::apply(float a) {
-    setAlpha(_text, a);
+    setAlpha(_text.get(), a);
 }
 void HCTweenTextAlpha::StartValue() {
     StartAlpha = EndAlpha = GetAlpha();
@@ -280,8 +286,10 @@ void HCTweenLocalPosition::apply(eng::Vec3 v) {
 }
 
 eng::ui::RectTransform& HCTweenRectTranPosition::target() {
-    if (!my) my = &eng::ui::rectTransformOf(gameObject());
-    return *my;
+    if (auto* rt = my.get()) return *rt;
+    eng::ui::RectTransform& rt = eng::ui::rectTransformOf(gameObject());
+    my = rt;
+    return rt;
 }
 
 void HCTweenRectTranPosition::Deserialize(const nlohmann::json& f) {

@@ -159,7 +159,9 @@ private:
     eng::Tween tweenTo(T to, float time, bool unscaled) {
         eng::Tween t = eng::Tween::to([this] { return current(); }, [this](T v) { apply(v); },
                                       towards(current(), to), time);
-        t.link(gameObject());
+        // Tied to this component, not just its object: the callbacks reach
+        // into it, and it may be destroyed on its own.
+        t.link(*this);
         if (unscaled) t.unscaled();
         SetingTweener(t);
         return t;
@@ -190,7 +192,7 @@ public:
     void PlayReverse() override;
     float GetAlpha();
 
-    eng::ui::Image* _sprite = nullptr;
+    eng::Handle<eng::ui::Image> _sprite;
     float StartAlpha = 0.0f;
     float EndAlpha = 1.0f;
     float durtion = 1.0f;
@@ -206,7 +208,7 @@ protected:
 private:
     eng::ui::Image* image();
     void handOverToText();
-    HCTweenTextAlpha* m_textFade = nullptr;
+    eng::Handle<HCTweenTextAlpha> m_textFade;
 };
 
 // Fades a sprite renderer; without one it does nothing.
@@ -217,7 +219,7 @@ public:
     void PlayReverse() override;
     float GetAlpha();
 
-    eng::SpriteRenderer* _sprite = nullptr;
+    eng::Handle<eng::SpriteRenderer> _sprite;
     float StartAlpha = 0.0f;
     float EndAlpha = 1.0f;
     float durtion = 1.0f;
@@ -239,7 +241,7 @@ public:
     void PlayReverse() override { StyleFunction(EndAlpha, StartAlpha); }
     float GetAlpha();
 
-    eng::ui::Text* _text = nullptr;
+    eng::Handle<eng::ui::Text> _text;
     float StartAlpha = 0.0f;
     float EndAlpha = 1.0f;
     float durtion = 1.0f;
@@ -285,7 +287,7 @@ public:
     void PlayForward() override { StyleFunction(Form, To); }
     void PlayReverse() override { StyleFunction(To, Form); }
 
-    eng::ui::RectTransform* my = nullptr;
+    eng::Handle<eng::ui::RectTransform> my;
     eng::Vec3 Form{};
     eng::Vec3 To{};
     float MoveTime = 1.0f;

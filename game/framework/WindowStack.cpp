@@ -36,6 +36,7 @@ void WindowSwitch::ShowPanel(BaseView* t, bool isShow, eng::GameObject* obj) {
 void WindowSwitch::OpenWindow(eng::GameObject* obj, OpenPanelType openType, bool isDestory,
                               BaseView* t) {
     if (!obj) return;
+    forgetClosedWindows();
     const bool coverCurrent = curPanel && curPanel->name != obj->name();
     switch (openType) {
     case OpenPanelType::Open_Mul:
@@ -43,7 +44,7 @@ void WindowSwitch::OpenWindow(eng::GameObject* obj, OpenPanelType openType, bool
         if (coverCurrent) {
             prePanel = curPanel;
             preStack.push_back(curPanel->name);
-            ShowPanel(curPanel->t, false, curPanel->obj);
+            ShowPanel(curPanel->t.get(), false, curPanel->obj.get());
         }
         if (openType == OpenPanelType::Open_Single) ClearStack(true);
         break;
@@ -98,12 +99,15 @@ BaseView* WindowSwitch::openByName(const std::string& name, const std::string& p
 
 void WindowSwitch::CloseCurrentWindow() {
     if (!curPanel) return;
-    ShowPanel(curPanel->t, false, curPanel->obj);
+    ShowPanel(curPanel->t.get(), false, curPanel->obj.get());
     if (curPanel->isDestory) {
         mPanelDic.erase(curPanel->name);
-        if (auto* w = eng::World::current(); w && curPanel->obj) w->Destroy(*curPanel->obj);
+        if (auto* w = eng::World::current())
+            if (eng::GameObject* o = curPanel->obj.get()) w->Destroy(*o);
         curPanel.reset();
     }
+    // A window below may have gone while it was covered.
+    forgetClosedWindows();
     const std::string popped = PopStack();
     const PanelInfo* below = GetPreObj();
     prePanel = below ? std::optional<PanelInfo>(*below) : std::nullopt;
@@ -113,9 +117,27 @@ void WindowSwitch::CloseCurrentWindow() {
         return;
     }
     curPanel = it->second;
-    ShowPanel(curPanel->t, true, curPanel->obj);
-    if (curPanel->obj)
-        if (auto* v = curPanel->obj->GetComponent<BaseView>()) v->OnReInit();
+    ShowPanel(curPanel->t.get(), true, curPanel->obj.get());
+    if (eng::GameObject* o = curPanel->obj.get())
+        if (auto* v = o->GetComponent<BaseView>()) v->OnReInit();
+}
+
+void WindowSwitch::forgetClosedWindows() {
+    const auto gone = [](const PanelInfo& p) { return !p.obj; };
+    if (curPanel && gone(*curPanel)) curPanel.reset();
+    if (prePanel && gone(*prePanel)) prePanel.reset();
+    std::vector<std::string> names;
+    for (auto it = mPanelDic.begin(); it != mPanelDic.end();) {
+        if (gone(it->second)) {
+            names.push_back(it->first);
+            it = mPanelDic.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(preStack, [&](const std::string& n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+    });
 }
 
 void WindowSwitch::CloseSomePanel(int count) {
@@ -170,8 +192,9 @@ PanelManager::~PanelManager() {
 
 void PanelManager::Awake() {
     mInstance = this;
-    windowswitch = GetComponent<WindowSwitch>();
-    if (!windowswitch) windowswitch = &gameObject().AddComponent<WindowSwitch>();
+    WindowSwitch* ws = GetComponent<WindowSwitch>();
+    if (!ws) ws = &gameObject().AddComponent<WindowSwitch>();
+    windowswitch = ws;
 }
 
 PanelManager* PanelManager::instance() {
@@ -196,7 +219,7 @@ PanelManager* PanelManager::instance() {
 
 eng::GameObject* PanelManager::UITransform() {
     if (!mUITransform) mUITransform = gameObject().Find("UI");
-    return mUITransform;
+    return mUITransform.get();
 }
 
 } // namespace CommonWorkFlow::UIBase

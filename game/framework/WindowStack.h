@@ -33,12 +33,14 @@ public:
     void DestroySelf();
 };
 
+// A window may destroy itself (or go with its scene) without closing through
+// the stack, so the stack holds it by handle.
 struct PanelInfo {
     std::string name;
-    eng::GameObject* obj = nullptr;
+    eng::Handle<eng::GameObject> obj;
     OpenPanelType type = OpenPanelType::Open_Mul;
     bool isDestory = false;
-    BaseView* t = nullptr;
+    eng::Handle<BaseView> t;
 };
 
 class WindowSwitch : public eng::Component {
@@ -81,6 +83,8 @@ public:
 
 private:
     using ViewMaker = BaseView* (*)(eng::GameObject&);
+    // Drops windows that have gone from the table and the back stack.
+    void forgetClosedWindows();
     template <class T> static BaseView* ensure(eng::GameObject& o) {
         if (T* v = o.GetComponent<T>()) return v;
         return &o.AddComponent<T>();
@@ -111,10 +115,10 @@ public:
     void CloseAllPanel() { windowswitch->CloseAllWindow(); }
     void CloseSomePanel() { windowswitch->CloseSomePanel(2); }
 
-    WindowSwitch* windowswitch = nullptr;
+    eng::Handle<WindowSwitch> windowswitch;
 
 private:
-    eng::GameObject* mUITransform = nullptr;
+    eng::Handle<eng::GameObject> mUITransform;
     static inline PanelManager* mInstance = nullptr;
 };
 

@@ -251,4 +251,18 @@ TEST_F(FrameworkDoTweener, DestroyingTheComponentStopsItsRun) {
     EXPECT_FLOAT_EQ(o.transform().localPosition().x, at);
 }
 
+TEST_F(FrameworkDoTweener, AFadeWhoseImageIsDestroyedMidRunLetsGoAndFindsTheNextOne) {
+    auto& fade = place<HCTweenAlpha>();
+    auto& image = fade.gameObject().AddComponent<eng::ui::Image>();
+    fade.style = Style::Loop;
+    fade.StartAlpha = 0.0f;
+    fade.EndAlpha = 1.0f;
+    seconds(0.25f);
+    world.Destroy(image);
+    seconds(0.5f); // the fade runs on over freed memory unless it let go
+    auto& again = fade.gameObject().AddComponent<eng::ui::Image>();
+    seconds(0.1f);
+    EXPECT_LT(again.color().a, 1.0f) << "the fade drives the image that is there now";
+}
+
 } // namespace

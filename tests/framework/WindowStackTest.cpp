@@ -26,7 +26,7 @@ protected:
         eng::Prefabs::clearCache();
         pm = PanelManager::instance(); // no canvas template here: a bare one
         ASSERT_TRUE(pm);
-        ws = pm->windowswitch;
+        ws = pm->windowswitch.get();
     }
     CountingView* open(const std::string& name, OpenPanelType type = OpenPanelType::Open_Mul,
                        bool destroy = false) {
@@ -99,5 +99,21 @@ TEST_F(WindowStackTest, CloseSomeClosesTwoAndDestroyedViewsLeaveTheTable) {
     EXPECT_EQ(pm->UITransform()->Find("C"), nullptr);
     EXPECT_EQ(pm->OpenPanel<CountingView>("X", "Prefabs/UI/Views/missing", OpenPanelType::Open_Mul),
               nullptr);
+    EXPECT_EQ(ws->curPanel->name, "A");
+}
+
+TEST_F(WindowStackTest, AViewThatDestroyedItselfIsForgottenWhenTheNextOneOpens) {
+    open("A");
+    CountingView* b = open("B");
+    ASSERT_TRUE(b);
+    b->DestroySelf();
+    world.frame(1.0f / 60.0f); // B is freed here, still the current window
+    CountingView* c = open("C");
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(visible("C"));
+    EXPECT_EQ(ws->preStack, (std::vector<std::string>{"A"})) << "B is not on the back stack";
+    EXPECT_EQ(ws->mPanelDic.count("B"), 0u);
+    pm->CloseCurrentPanel();
+    EXPECT_TRUE(visible("A"));
     EXPECT_EQ(ws->curPanel->name, "A");
 }

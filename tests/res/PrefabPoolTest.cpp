@@ -80,3 +80,25 @@ TEST_F(PrefabPoolTest, PoolsParkAndReuseObjects) {
     EXPECT_EQ(pools.take("panel", &holder), two); // reused, not made again
     EXPECT_EQ(pools.take("nope"), nullptr);
 }
+
+TEST_F(PrefabPoolTest, ObjectsDestroyedByOthersAreNeitherHandedOutNorCounted) {
+    auto& pools = eng::PoolManager::instance();
+    pools.registerPool("panel", "Prefabs/UI/testPanel", 1);
+    auto& holder = world.CreateObject("line");
+    eng::GameObject* out = pools.take("panel", &holder);
+    eng::GameObject* parked = pools.take("panel", &holder);
+    ASSERT_TRUE(out && parked);
+    ASSERT_TRUE(pools.giveBack("panel", parked));
+    const eng::ObjectId parkedId = parked->id();
+    world.Destroy(*parked); // while parked
+    world.Destroy(*out);    // while out
+    world.frame(0.25f);
+    EXPECT_EQ(pools.parkedCount("panel"), 0u);
+    EXPECT_EQ(pools.liveCount("panel"), 0u);
+
+    eng::GameObject* fresh = pools.take("panel", &holder);
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh->id(), parkedId) << "made anew, not the freed one handed out again";
+    EXPECT_TRUE(fresh->activeInHierarchy());
+    EXPECT_EQ(pools.liveCount("panel"), 1u);
+}

@@ -360,6 +360,34 @@ TEST_F(TweenTest, LinkTiesAnyTweenToAnObject) {
     EXPECT_FLOAT_EQ(value, 2.5f);
 }
 
+TEST_F(TweenTest, AComponentDestroyedMidTweenStopsItsTweenUntouched) {
+    struct Gauge : eng::Component {
+        float level = 0.0f;
+        int writes = 0;
+    };
+    auto& holder = world.CreateObject("holder");
+    auto& gauge = holder.AddComponent<Gauge>();
+    Gauge* g = &gauge; // what game callbacks capture
+    int calls = 0;
+    Tween t = Tween::to([g] { return g->level; },
+                        [g](float v) {
+                            g->level = v;
+                            ++g->writes;
+                        },
+                        10.0f, 1.0f)
+                  .link(gauge)
+                  .onUpdate([&calls, g] { calls += g->writes > 0 ? 1 : 0; });
+    frames(1);
+    EXPECT_TRUE(eng::tweens::isTweening(holder)) << "found by the component's object";
+    world.Destroy(gauge);
+    const int seen = calls;
+    frames(3); // the component's memory is gone now; the object stays
+    EXPECT_EQ(calls, seen);
+    EXPECT_FALSE(t.isActive());
+    EXPECT_FALSE(eng::tweens::isTweening(holder));
+    EXPECT_FALSE(holder.destroyPending());
+}
+
 // --- worlds ----------------------------------------------------------------------
 
 TEST(TweenWorld, EachWorldHasItsOwnTweensAndTheyEndWithIt) {
