@@ -20,10 +20,10 @@ ArchiveMgr::~ArchiveMgr() {
     if (instance == this) instance = nullptr;
 }
 
-void ArchiveMgr::Deserialize(const nlohmann::json& f) {
-    clearSave = f.value("clearSave", clearSave);
-    isTest = f.value("isTest", isTest);
-    isNewFunction = f.value("isNewFunction", isNewFunction);
+void ArchiveMgr::Deserialize(eng::FieldReader& f) {
+    f.read("clearSave", clearSave);
+    f.read("isTest", isTest);
+    f.read("isNewFunction", isNewFunction);
 }
 
 void ArchiveMgr::Awake() {

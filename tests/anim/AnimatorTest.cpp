@@ -7,6 +7,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/Fields.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -339,7 +340,9 @@ TEST(AnimResources, ControllersAndClipsLoadByResourcePathAndFromSceneFields) {
     eng::registerAnimatorComponents();
     auto comp = eng::ComponentRegistry::create("Animator");
     ASSERT_TRUE(comp);
-    comp->Deserialize(json{{"controller", "Animations/Gear"}, {"speed", 2.0f}});
+    EXPECT_TRUE(
+        testsupport::deserialize(*comp, json{{"controller", "Animations/Gear"}, {"speed", 2.0f}})
+            .empty());
     auto& gear = world.CreateObject("gear");
     auto& anim = static_cast<eng::Animator&>(gear.AddComponent(std::move(comp)));
     world.frame(0.25f);
