@@ -184,6 +184,38 @@ TEST(AnimController, BadStateMachinesAreRefusedWithAReason) {
     }
 }
 
+TEST(AnimResources, AValueOfTheWrongKindNamesWhereItIs) {
+    struct Case {
+        bool controller;
+        const char* doc;
+        const char* where;
+    };
+    const Case cases[] = {
+        {false, R"({ "loop": "yes" })", "clip, key 'loop': expected true or false, got \"yes\""},
+        {false,
+         R"({ "tracks": [ { "property": "rotation", "interpolation": 5, "keys": [ { "t": 0, "v": 0 } ] } ] })",
+         "track, key 'interpolation': expected a string, got 5"},
+        {false, R"({ "events": [ { "t": 0, "name": "hit", "int": 1.5 } ] })",
+         "event \"hit\", key 'int': expected a whole number"},
+        {true, R"({ "states": [ { "name": "a", "speed": "fast" } ] })",
+         "state \"a\", key 'speed': expected a number, got \"fast\""},
+        {true, R"({ "states": [ { "name": "a", "transitions": [ { "to": "a", "conditions": [
+             { "parameter": "p", "mode": "Greater", "threshold": "1" } ] } ] } ] })",
+         "state \"a\", transition 0, key 'conditions[0].threshold': expected a number, got \"1\""},
+        {true, R"({ "parameters": { "p": "x" }, "states": [ { "name": "a" } ] })",
+         "controller, key 'parameters.p': expected a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        std::string error;
+        const bool built = c.controller
+                               ? eng::AnimatorController::fromJson(json::parse(c.doc), error) != nullptr
+                               : eng::AnimationClip::fromJson(json::parse(c.doc), error) != nullptr;
+        EXPECT_FALSE(built);
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    }
+}
+
 // --- the state machine ----------------------------------------------------------
 
 TEST_F(AnimatorTest, StartsInTheDefaultStateAndFollowsItsParameters) {
