@@ -1,5 +1,6 @@
 #include "engine/core/FieldReader.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -161,6 +162,7 @@ bool FieldReader::read(std::string_view key, std::vector<std::string>& out) {
 }
 
 bool FieldReader::object(std::string_view key, const std::function<void(FieldReader&)>& fn) {
+    SW_ASSERT(fn, "FieldReader::object: pass the function that reads the nested fields");
     const nlohmann::json* v = take(key);
     if (!v) return false;
     if (!v->is_object()) {
@@ -174,6 +176,7 @@ bool FieldReader::object(std::string_view key, const std::function<void(FieldRea
 }
 
 bool FieldReader::each(std::string_view key, const std::function<void(FieldReader&)>& fn) {
+    SW_ASSERT(fn, "FieldReader::each: pass the function that reads each element");
     const nlohmann::json* v = take(key);
     if (!v) return false;
     if (!v->is_array()) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/res/Resources.h"
@@ -28,15 +29,7 @@ public:
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         FieldReader r(json, m_file + ": node '" + path + "'", m_errors);
         r.read("name", name);
-        GameObject* obj = nullptr;
-        if (parent)
-            obj = &parent->CreateChild(name);
-        else if (scene)
-            obj = &scene->CreateRoot(name);
-        else {
-            m_errors.error(m_file + ": node '" + path + "' has neither parent nor scene");
-            return nullptr;
-        }
+        GameObject* obj = parent ? &parent->CreateChild(name) : &scene->CreateRoot(name);
         r.object("transform", [&](FieldReader& t) {
             Transform& tr = obj->transform();
             Vec3 position{};
@@ -150,6 +143,8 @@ bool SceneFile::buildFromJson(const nlohmann::json& doc, Scene& into, std::strin
 
 GameObject* SceneFile::instantiate(const nlohmann::json& node, GameObject* parent, Scene* scene,
                                    std::string& error, std::string_view file) {
+    SW_ASSERT(parent || scene, "SceneFile::instantiate: give the parent or the scene the node "
+                               "goes in");
     Builder b(file);
     GameObject* obj = b.node(node, {}, parent, scene);
     if (b.failed()) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
@@ -152,6 +154,17 @@ TEST_F(EngineSceneFileTest, BadDescriptionsAreRefusedWithAReason) {
         EXPECT_FALSE(eng::SceneFile::buildFromJson(nlohmann::json::parse(c.json), scene, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST_F(EngineSceneFileTest, BuildingANodeWithNowhereToPutItIsAMisuse) {
+    const auto old = eng::setAssertHandler(
+        [](std::string_view, std::string_view message, std::string_view, int) {
+            throw std::logic_error(std::string(message));
+        });
+    std::string error;
+    EXPECT_THROW(eng::SceneFile::instantiate(nlohmann::json::object(), nullptr, nullptr, error),
+                 std::logic_error);
+    eng::setAssertHandler(old);
 }
 
 TEST_F(EngineSceneFileTest, ASceneThatDoesNotBuildFailsToLoadAndTheGameGoesOn) {
