@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
             cam.setBackgroundColor(eng::Color::bytes(0xFB, 0xF3, 0xE4));
             auto doc = eng::Prefabs::load(target);
             std::string error;
-            if (doc && !eng::SceneFile::instantiate(*doc, nullptr, &scene, error))
+            if (doc && !eng::SceneFile::instantiate(*doc, nullptr, &scene, error,
+                                                    eng::Resources::fileName(target)))
                 std::cerr << "scoopworks-preview: " << error << "\n";
         });
     }
