@@ -13,7 +13,8 @@ std::string ContentErrors::summary() const {
 }
 
 void ContentErrors::logWarnings() const {
-    for (const auto& w : m_warnings) log::warn(w);
+    for (const auto& w : m_warnings)
+        log::warn(w);
 }
 
 std::string describeJson(const nlohmann::json& v) {
@@ -35,8 +36,8 @@ FieldReader::FieldReader(const nlohmann::json& fields, std::string where, Conten
 
 FieldReader::FieldReader(const nlohmann::json& fields, std::string where, std::string prefix,
                          ContentErrors& errors, Unread unread)
-    : m_fields(&fields), m_where(std::move(where)), m_prefix(std::move(prefix)),
-      m_errors(&errors), m_unread(unread) {}
+    : m_fields(&fields), m_where(std::move(where)), m_prefix(std::move(prefix)), m_errors(&errors),
+      m_unread(unread) {}
 
 bool FieldReader::has(std::string_view key) const {
     return m_fields->is_object() && m_fields->contains(key);
@@ -152,7 +153,8 @@ bool FieldReader::read(std::string_view key, std::vector<std::string>& out) {
     if (!v) return false;
     bool ok = v->is_array();
     if (ok)
-        for (const auto& e : *v) ok = ok && e.is_string();
+        for (const auto& e : *v)
+            ok = ok && e.is_string();
     if (!ok) {
         fail(key, "an array of strings");
         return false;

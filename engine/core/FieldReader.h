@@ -47,7 +47,8 @@ private:
     std::vector<std::string> m_warnings;
 };
 
-// A value as a message shows it: 12, "1800", true, an array of 2, an object.
+// A value as a message shows it: 12, "1800", [1,2]; long ones by their shape
+// ("an array of 40"), so a message stays one line.
 std::string describeJson(const nlohmann::json& value);
 
 class FieldReader {
@@ -87,8 +88,8 @@ public:
                 return true;
             }
         }
-        fail(key, "a whole number from " + std::to_string(std::numeric_limits<T>::min()) +
-                      " to " + std::to_string(std::numeric_limits<T>::max()));
+        fail(key, "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                      std::to_string(std::numeric_limits<T>::max()));
         return false;
     }
 

@@ -30,9 +30,9 @@ TEST(ContentColor, EveryFormOurFilesUseAndNothingElse) {
         ASSERT_TRUE(c);
         EXPECT_EQ(*c, g.want);
     }
-    for (const char* bad : {R"(12)", R"([1, 1])", R"([1, 1, 1, 1, 1])", R"([255, 128, 0])",
-                            R"([1, "1", 1])", R"("#12345")", R"("#GG0000")", R"("")",
-                            R"({"r": 1, "g": 1, "b": 1})", R"(null)"}) {
+    for (const char* bad :
+         {R"(12)", R"([1, 1])", R"([1, 1, 1, 1, 1])", R"([255, 128, 0])", R"([1, "1", 1])",
+          R"("#12345")", R"("#GG0000")", R"("")", R"({"r": 1, "g": 1, "b": 1})", R"(null)"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(eng::parseColor(json::parse(bad)));
     }
@@ -65,7 +65,7 @@ TEST(ContentFields, AMissingKeyKeepsItsValueAndAWrongOneIsNamed) {
     });
     EXPECT_FLOAT_EQ(speed, 2);
     EXPECT_FLOAT_EQ(absent, 7); // missing keeps the default
-    EXPECT_EQ(count, 1);         // wrong leaves the value alone
+    EXPECT_EQ(count, 1);        // wrong leaves the value alone
     EXPECT_EQ(tint, eng::Color::white());
     EXPECT_EQ(mode, Mode::Fast);
     EXPECT_EQ(steps, (std::vector<float>{0, -1}));
