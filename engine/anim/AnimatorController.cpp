@@ -40,7 +40,8 @@ bool readTransition(const nlohmann::json& j, AnimatorTransition& tr, std::string
             cj.fail("mode", "Greater or Less");
         else
             cj.readEnum("mode", c.mode,
-                        {{"Greater", ConditionMode::Greater}, {"Less", ConditionMode::Less}}, false);
+                        {{"Greater", ConditionMode::Greater}, {"Less", ConditionMode::Less}},
+                        false);
         if (c.parameter.empty()) cj.fail("parameter", "the name of the parameter it tests");
         cj.read("threshold", c.threshold);
         tr.conditions.push_back(std::move(c));

@@ -18,7 +18,8 @@ BigInteger LevelInfo::getExp() const {
     // exp x 1000^expUnit, truncated toward zero for a negative unit.
     BigInteger need;
     if (expUnit < 0) {
-        const std::uint64_t down = 3 * static_cast<std::uint64_t>(-static_cast<std::int64_t>(expUnit));
+        const std::uint64_t down =
+            3 * static_cast<std::uint64_t>(-static_cast<std::int64_t>(expUnit));
         if (down <= std::numeric_limits<std::uint32_t>::max())
             need = exp / BigInteger::powerOfTen(static_cast<std::uint32_t>(down));
     } else {
@@ -149,8 +150,8 @@ public:
         if (t.empty()) return BigInteger();
         if (const auto dot = t.find('.'); dot != std::string_view::npos) {
             const std::string_view decimals = t.substr(dot + 1);
-            const bool digits =
-                std::all_of(decimals.begin(), decimals.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const bool digits = std::all_of(decimals.begin(), decimals.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
             if (!digits) {
                 fail(column, "a whole number (decimals are cut off)");
                 return BigInteger();

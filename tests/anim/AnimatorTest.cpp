@@ -208,10 +208,11 @@ TEST(AnimResources, AValueOfTheWrongKindNamesWhereItIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);
         std::string error;
-        const bool built = c.controller
-                               ? eng::AnimatorController::fromJson(json::parse(c.doc), error) != nullptr
-                               : eng::AnimationClip::fromJson(json::parse(c.doc), error) != nullptr;
-        EXPECT_FALSE(built);
+        const auto doc = json::parse(c.doc);
+        if (c.controller)
+            EXPECT_FALSE(eng::AnimatorController::fromJson(doc, error));
+        else
+            EXPECT_FALSE(eng::AnimationClip::fromJson(doc, error));
         EXPECT_NE(error.find(c.where), std::string::npos) << error;
     }
 }

@@ -54,7 +54,8 @@ TEST(TablesTest, ACellThatDoesNotReadLeavesItsRowOutAndSaysWhere) {
         {"LevelData", R"([["1","5"],["2","1e5"],["3","7"]])", "row 2, column 2: expected a whole"},
         {"LevelData", R"([["1","5"],["2","7","k"],["3","7"]])",
          "row 2, column 3: expected a whole number from -2147483648"},
-        {"LanguageData", R"([["1","a"],["two","b"],["3","c"]])", "row 2, column 1: expected a whole"},
+        {"LanguageData", R"([["1","a"],["two","b"],["3","c"]])",
+         "row 2, column 1: expected a whole"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);

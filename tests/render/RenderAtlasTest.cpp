@@ -140,9 +140,10 @@ TEST_F(RenderAtlasTool, ASpriteThatDoesNotReadIsLeftOutWithItsFileAndKey) {
     EXPECT_EQ(atlas->spriteNames(), (std::vector<std::string>{"half_blue"}));
     ASSERT_EQ(capture.errors.size(), 2u);
     const std::string file = (out / "Test.json").string();
-    EXPECT_EQ(capture.errors[0], file + ": sprite 'panel', key 'pivot': expected [x, y], got \"centre\"");
-    EXPECT_EQ(capture.errors[1], file + ": sprite 'red', key 'rect': expected [x, y, width, height] "
-                                        "in whole pixels, got [0,0,\"4\",4]");
+    EXPECT_EQ(capture.errors[0],
+              file + ": sprite 'panel', key 'pivot': expected [x, y], got \"centre\"");
+    EXPECT_EQ(capture.errors[1], file + ": sprite 'red', key 'rect': expected [x, y, width, "
+                                        "height] in whole pixels, got [0,0,\"4\",4]");
 }
 
 TEST_F(RenderAtlasTool, EmptyFolderGivesAnEmptyAtlasAndBadInputFails) {
