@@ -212,6 +212,8 @@ bool readTrack(const nlohmann::json& j, AnimationTrack& track, std::string& erro
     r.read("property", prop);
     std::string interp = "linear";
     r.read("interpolation", interp);
+    r.take("keys");
+    r.reportUnread(FieldReader::Unread::Error);
     if (problems.failed()) {
         error = problems.summary();
         return false;
@@ -303,6 +305,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::jso
                 er.read("float", ev.floatParameter);
                 er.read("int", ev.intParameter);
                 er.read("string", ev.stringParameter);
+                er.reportUnread(FieldReader::Unread::Error);
                 latest = std::max(latest, ev.time);
                 clip->events.push_back(std::move(ev));
             }
@@ -312,6 +315,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::jso
         }
         clip->length = latest;
         r.read("length", clip->length);
+        r.take("tracks");
+        r.take("events");
+        r.reportUnread(FieldReader::Unread::Error);
         if (problems.failed()) {
             error = problems.summary();
             return nullptr;

@@ -50,6 +50,7 @@ bool readTransition(const nlohmann::json& j, AnimatorTransition& tr, std::string
     if (r.read("onEnd", onEnd) && onEnd) tr.exitTime = 1.0f;
     float exitTime = 0.0f;
     if (r.read("exitTime", exitTime)) tr.exitTime = exitTime;
+    r.reportUnread(FieldReader::Unread::Error);
     if (failed(problems, error)) return false;
     if (tr.conditions.empty() && !tr.exitTime) {
         // It would fire on every frame.
@@ -91,6 +92,10 @@ bool readState(const nlohmann::json& j, AnimatorState& st, std::string& error) {
     r.read("speedParameter", st.speedParameter);
     st.loop = st.clip ? st.clip->loop : false;
     r.read("loop", st.loop);
+    r.take("name");
+    r.take("clip");
+    r.take("transitions");
+    r.reportUnread(FieldReader::Unread::Error);
     if (failed(problems, error)) return false;
     if (auto ts = j.find("transitions"); ts != j.end()) {
         if (!ts->is_array()) {
@@ -159,6 +164,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
                 if (ps.read(it.key(), value)) ctl->parameters.emplace_back(it.key(), value);
             }
         });
+        r.take("states");
+        r.reportUnread(FieldReader::Unread::Error);
         if (failed(problems, error)) return nullptr;
         return ctl;
     } catch (const nlohmann::json::exception& e) {

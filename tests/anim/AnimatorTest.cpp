@@ -204,6 +204,9 @@ TEST(AnimResources, AValueOfTheWrongKindNamesWhereItIs) {
          "state \"a\", transition 0, key 'conditions[0].threshold': expected a number, got \"1\""},
         {true, R"({ "parameters": { "p": "x" }, "states": [ { "name": "a" } ] })",
          "controller, key 'parameters.p': expected a number"},
+        {false, R"({ "lenght": 1 })", "clip, key 'lenght': unknown key"},
+        {true, R"({ "states": [ { "name": "a", "sped": 2 } ] })",
+         "state \"a\", key 'sped': unknown key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);
