@@ -62,8 +62,9 @@ GameObject* Prefabs::InstantiateNode(const nlohmann::json& node, GameObject* par
     // Build inactive so that the whole copy exists before any of it wakes.
     nlohmann::json copy = node;
     bool active = true;
-    if (copy.is_object()) {
-        if (auto it = copy.find("active"); it != copy.end() && it->is_boolean()) active = *it;
+    // A value of the wrong kind stays for the build to report.
+    if (auto it = copy.find("active"); copy.is_object() && (it == copy.end() || it->is_boolean())) {
+        if (it != copy.end()) active = *it;
         copy["active"] = false;
     }
     const std::size_t before = parent ? parent->children().size() : scene->roots().size();

@@ -68,6 +68,14 @@ TEST_F(PrefabPoolTest, ABrokenTemplateIsRefusedByFileAndKeyAndLeavesNothingBehin
                                      "TestProbe, key 'label': expected a string, got 12"),
               std::string::npos)
         << capture.errors[0];
+    // The root's own switch is checked too, though the copy is built switched off.
+    EXPECT_EQ(eng::Prefabs::InstantiateNode(nlohmann::json::parse(R"({ "active": "yes" })"),
+                                            &holder, "Prefabs/UI/setUI.json"),
+              nullptr);
+    ASSERT_EQ(capture.errors.size(), 2u);
+    EXPECT_NE(capture.errors[1].find("key 'active': expected true or false, got \"yes\""),
+              std::string::npos)
+        << capture.errors[1];
     world.frame(0.0f);
     EXPECT_TRUE(holder.children().empty());
     EXPECT_TRUE(TestProbe::log.empty()); // the half-built copy never woke
