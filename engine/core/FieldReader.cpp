@@ -29,15 +29,15 @@ std::string describeJson(const nlohmann::json& v) {
 }
 
 FieldReader::FieldReader(const nlohmann::json& fields, std::string where, ContentErrors& errors)
-    : FieldReader(fields, std::move(where), {}, errors, Unread::Error) {
+    : FieldReader(fields, std::move(where), {}, errors) {
     if (!fields.is_object())
         m_errors->error(m_where + ": expected an object, got " + describeJson(fields));
 }
 
 FieldReader::FieldReader(const nlohmann::json& fields, std::string where, std::string prefix,
-                         ContentErrors& errors, Unread unread)
-    : m_fields(&fields), m_where(std::move(where)), m_prefix(std::move(prefix)), m_errors(&errors),
-      m_unread(unread) {}
+                         ContentErrors& errors)
+    : m_fields(&fields), m_where(std::move(where)), m_prefix(std::move(prefix)), m_errors(&errors) {
+}
 
 bool FieldReader::has(std::string_view key) const {
     return m_fields->is_object() && m_fields->contains(key);
@@ -171,9 +171,9 @@ bool FieldReader::object(std::string_view key, const std::function<void(FieldRea
         fail(key, "an object");
         return false;
     }
-    FieldReader inner(*v, m_where, keyName(key) + ".", *m_errors, m_unread);
+    FieldReader inner(*v, m_where, keyName(key) + ".", *m_errors);
     fn(inner);
-    inner.reportUnread(m_unread);
+    inner.reportUnread(Unread::Error);
     return true;
 }
 
@@ -192,9 +192,9 @@ bool FieldReader::each(std::string_view key, const std::function<void(FieldReade
                             describeJson((*v)[i]));
             continue;
         }
-        FieldReader inner((*v)[i], m_where, name + ".", *m_errors, m_unread);
+        FieldReader inner((*v)[i], m_where, name + ".", *m_errors);
         fn(inner);
-        inner.reportUnread(m_unread);
+        inner.reportUnread(Unread::Error);
     }
     return true;
 }

@@ -134,24 +134,19 @@ public:
     // Each element of an array of objects through fn, as "key[i].inner".
     bool each(std::string_view key, const std::function<void(FieldReader&)>& fn);
 
-    // Reports every key nobody read. Nested readers report theirs as they
-    // finish, with the severity they were given.
+    // Reports every key nobody read. Nested readers report theirs, as
+    // errors, when they finish.
     void reportUnread(Unread severity);
-    void setUnread(Unread severity) { m_unread = severity; }
-
-    ContentErrors& errors() const { return *m_errors; }
-    const std::string& where() const { return m_where; }
 
 private:
     FieldReader(const nlohmann::json& fields, std::string where, std::string prefix,
-                ContentErrors& errors, Unread unread);
+                ContentErrors& errors);
     std::string keyName(std::string_view key) const { return m_prefix + std::string(key); }
 
     const nlohmann::json* m_fields;
     std::string m_where;
     std::string m_prefix;
     ContentErrors* m_errors;
-    Unread m_unread = Unread::Error;
     std::set<std::string, std::less<>> m_read;
 };
 
