@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
             cam.setBackgroundColor(kGameScreenColor);
             auto doc = eng::Prefabs::load(target);
             std::string error;
-            if (doc && !eng::SceneFile::instantiate(*doc, nullptr, &scene, error))
+            if (doc && !eng::SceneFile::instantiate(*doc, nullptr, &scene, error,
+                                                    eng::Resources::fileName(target)))
                 std::cerr << "scoopworks-preview: " << error << "\n";
         });
     }

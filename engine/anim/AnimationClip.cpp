@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatedProperties.h"
 #include "engine/core/Log.h"
+#include "engine/core/FieldReader.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 
@@ -204,8 +205,19 @@ bool readTrack(const nlohmann::json& j, AnimationTrack& track, std::string& erro
         error = "a track is an object";
         return false;
     }
-    track.path = j.value("path", std::string());
-    const std::string prop = j.value("property", std::string());
+    ContentErrors problems;
+    FieldReader r(j, "track", problems);
+    r.read("path", track.path);
+    std::string prop;
+    r.read("property", prop);
+    std::string interp = "linear";
+    r.read("interpolation", interp);
+    r.take("keys");
+    r.reportUnread(FieldReader::Unread::Error);
+    if (problems.failed()) {
+        error = problems.summary();
+        return false;
+    }
     const PropertyInfo* info = nullptr;
     for (const auto& p : kProperties)
         if (prop == p.name) info = &p;
@@ -214,7 +226,6 @@ bool readTrack(const nlohmann::json& j, AnimationTrack& track, std::string& erro
         return false;
     }
     track.property = info->property;
-    const std::string interp = j.value("interpolation", std::string("linear"));
     if (interp == "linear")
         track.interpolation = Interpolation::Linear;
     else if (interp == "smooth")
@@ -259,8 +270,10 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::jso
             return nullptr;
         }
         auto clip = std::make_shared<AnimationClip>();
-        clip->name = doc.value("name", std::string());
-        clip->loop = doc.value("loop", false);
+        ContentErrors problems;
+        FieldReader r(doc, "clip", problems);
+        r.read("name", clip->name);
+        r.read("loop", clip->loop);
         float latest = 0.0f;
         if (auto t = doc.find("tracks"); t != doc.end()) {
             if (!t->is_array()) {
@@ -286,11 +299,13 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::jso
                     return nullptr;
                 }
                 AnimationEvent ev;
-                ev.time = ej["t"].get<float>();
-                ev.name = ej["name"].get<std::string>();
-                ev.floatParameter = ej.value("float", 0.0f);
-                ev.intParameter = ej.value("int", 0);
-                ev.stringParameter = ej.value("string", std::string());
+                FieldReader er(ej, "event \"" + ej["name"].get<std::string>() + "\"", problems);
+                er.read("t", ev.time);
+                er.read("name", ev.name);
+                er.read("float", ev.floatParameter);
+                er.read("int", ev.intParameter);
+                er.read("string", ev.stringParameter);
+                er.reportUnread(FieldReader::Unread::Error);
                 latest = std::max(latest, ev.time);
                 clip->events.push_back(std::move(ev));
             }
@@ -298,7 +313,15 @@ std::shared_ptr<const AnimationClip> AnimationClip::fromJson(const nlohmann::jso
                 clip->events.begin(), clip->events.end(),
                 [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         }
-        clip->length = doc.value("length", latest);
+        clip->length = latest;
+        r.read("length", clip->length);
+        r.take("tracks");
+        r.take("events");
+        r.reportUnread(FieldReader::Unread::Error);
+        if (problems.failed()) {
+            error = problems.summary();
+            return nullptr;
+        }
         if (clip->length < 0.0f) {
             error = "a clip's length is not negative";
             return nullptr;
@@ -330,7 +353,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(std::string_view resour
         clip = fromJson(doc, error);
     }
     if (!clip) {
-        log::error("animation clip " + std::string(resourcePath) + ": " + error);
+        log::error(Resources::fileName(resourcePath) + ": " + error);
         return nullptr;
     }
     cache.emplace(std::string(resourcePath), clip);

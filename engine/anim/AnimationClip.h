@@ -32,7 +32,8 @@
 // boolean. Every key of a track has the same shape. Sprite and active tracks
 // always step. Colour, alpha and sprite reach the target through its
 // AnimatedProperties; a target without them ignores those tracks. A track
-// whose path finds nothing is skipped.
+// whose path finds nothing is skipped. A key of the wrong kind or one not
+// listed here refuses the clip, naming the key.
 
 #include "engine/anim/AnimationCurve.h"
 

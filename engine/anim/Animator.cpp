@@ -343,13 +343,13 @@ void Animator::OnDisable() {
     if (!keepStateOnDisable) m_resetPending = true;
 }
 
-void Animator::Deserialize(const nlohmann::json& fields) {
-    if (!fields.is_object()) return;
-    m_speed = fields.value("speed", m_speed);
-    keepStateOnDisable = fields.value("keepStateOnDisable", keepStateOnDisable);
-    unscaledTime = fields.value("unscaledTime", unscaledTime);
-    if (auto c = fields.find("controller"); c != fields.end() && c->is_string())
-        setController(c->get<std::string>());
+void Animator::Deserialize(FieldReader& fields) {
+    fields.read("speed", m_speed);
+    fields.read("keepStateOnDisable", keepStateOnDisable);
+    fields.read("unscaledTime", unscaledTime);
+    std::string controller;
+    if (fields.read("controller", controller) && !setController(controller))
+        fields.fail("controller", "an animator controller that loads (its error is logged)");
 }
 
 void registerAnimatorComponents() {

@@ -94,7 +94,7 @@ public:
     bool unscaledTime = false;
     bool keepStateOnDisable = false;
 
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
     void OnEnable() override;
     void OnDisable() override;
 

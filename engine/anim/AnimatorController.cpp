@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 
@@ -16,39 +17,41 @@ int AnimatorController::indexOf(std::string_view stateName) const {
 
 namespace {
 
-bool readTransition(const nlohmann::json& j, AnimatorTransition& tr, std::string& error) {
+// A value of the wrong kind names its key: "transition 0, key 'conditions[1].threshold'".
+bool failed(const ContentErrors& problems, std::string& error) {
+    if (!problems.failed()) return false;
+    error = problems.summary();
+    return true;
+}
+
+bool readTransition(const nlohmann::json& j, AnimatorTransition& tr, std::string& error,
+                    const std::string& where) {
     if (!j.is_object() || !j.contains("to") || !j["to"].is_string()) {
         error = "a transition needs a state name \"to\"";
         return false;
     }
-    tr.to = j["to"].get<std::string>();
-    if (auto cs = j.find("conditions"); cs != j.end()) {
-        if (!cs->is_array()) {
-            error = "\"conditions\" is an array";
-            return false;
-        }
-        for (const auto& cj : *cs) {
-            AnimatorCondition c;
-            c.parameter = cj.value("parameter", std::string());
-            const std::string mode = cj.value("mode", std::string());
-            if (mode == "Greater")
-                c.mode = ConditionMode::Greater;
-            else if (mode == "Less")
-                c.mode = ConditionMode::Less;
-            else {
-                error = "condition mode is Greater or Less, not \"" + mode + "\"";
-                return false;
-            }
-            if (c.parameter.empty()) {
-                error = "a condition names its parameter";
-                return false;
-            }
-            c.threshold = cj.value("threshold", 0.0f);
-            tr.conditions.push_back(std::move(c));
-        }
-    }
-    if (j.value("onEnd", false)) tr.exitTime = 1.0f;
-    if (auto e = j.find("exitTime"); e != j.end()) tr.exitTime = e->get<float>();
+    ContentErrors problems;
+    FieldReader r(j, where, problems);
+    r.read("to", tr.to);
+    r.each("conditions", [&](FieldReader& cj) {
+        AnimatorCondition c;
+        cj.read("parameter", c.parameter);
+        if (!cj.has("mode"))
+            cj.fail("mode", "Greater or Less");
+        else
+            cj.readEnum("mode", c.mode,
+                        {{"Greater", ConditionMode::Greater}, {"Less", ConditionMode::Less}},
+                        false);
+        if (c.parameter.empty()) cj.fail("parameter", "the name of the parameter it tests");
+        cj.read("threshold", c.threshold);
+        tr.conditions.push_back(std::move(c));
+    });
+    bool onEnd = false;
+    if (r.read("onEnd", onEnd) && onEnd) tr.exitTime = 1.0f;
+    float exitTime = 0.0f;
+    if (r.read("exitTime", exitTime)) tr.exitTime = exitTime;
+    r.reportUnread(FieldReader::Unread::Error);
+    if (failed(problems, error)) return false;
     if (tr.conditions.empty() && !tr.exitTime) {
         // It would fire on every frame.
         error = "transition to \"" + tr.to + "\" needs conditions or an exit time";
@@ -82,18 +85,29 @@ bool readState(const nlohmann::json& j, AnimatorState& st, std::string& error) {
             }
         }
     }
-    st.speed = j.value("speed", 1.0f);
-    st.speedParameter = j.value("speedParameter", std::string());
-    st.loop = j.value("loop", st.clip ? st.clip->loop : false);
+    ContentErrors problems;
+    FieldReader r(j, "state \"" + st.name + "\"", problems);
+    st.speed = 1.0f;
+    r.read("speed", st.speed);
+    r.read("speedParameter", st.speedParameter);
+    st.loop = st.clip ? st.clip->loop : false;
+    r.read("loop", st.loop);
+    r.take("name");
+    r.take("clip");
+    r.take("transitions");
+    r.reportUnread(FieldReader::Unread::Error);
+    if (failed(problems, error)) return false;
     if (auto ts = j.find("transitions"); ts != j.end()) {
         if (!ts->is_array()) {
             error = "\"transitions\" is an array";
             return false;
         }
-        for (const auto& tj : *ts) {
+        for (std::size_t i = 0; i < ts->size(); ++i) {
             AnimatorTransition tr;
-            if (!readTransition(tj, tr, error)) {
-                error = "state \"" + st.name + "\": " + error;
+            const std::string where =
+                "state \"" + st.name + "\", transition " + std::to_string(i);
+            if (!readTransition((*ts)[i], tr, error, where)) {
+                if (error.rfind(where, 0) != 0) error = where + ": " + error;
                 return false;
             }
             st.transitions.push_back(std::move(tr));
@@ -135,21 +149,24 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
                     return nullptr;
                 }
             }
-        if (auto d = doc.find("defaultState"); d != doc.end()) {
-            ctl->defaultState = ctl->indexOf(d->get<std::string>());
+        ContentErrors problems;
+        FieldReader r(doc, "controller", problems);
+        if (std::string name; r.read("defaultState", name)) {
+            ctl->defaultState = ctl->indexOf(name);
             if (ctl->defaultState < 0) {
-                error = "default state \"" + d->get<std::string>() + "\" does not exist";
+                error = "default state \"" + name + "\" does not exist";
                 return nullptr;
             }
         }
-        if (auto ps = doc.find("parameters"); ps != doc.end()) {
-            if (!ps->is_object()) {
-                error = "\"parameters\" maps names to numbers";
-                return nullptr;
+        r.object("parameters", [&](FieldReader& ps) {
+            for (auto it = ps.json().begin(); it != ps.json().end(); ++it) {
+                float value = 0.0f;
+                if (ps.read(it.key(), value)) ctl->parameters.emplace_back(it.key(), value);
             }
-            for (auto it = ps->begin(); it != ps->end(); ++it)
-                ctl->parameters.emplace_back(it.key(), it.value().get<float>());
-        }
+        });
+        r.take("states");
+        r.reportUnread(FieldReader::Unread::Error);
+        if (failed(problems, error)) return nullptr;
         return ctl;
     } catch (const nlohmann::json::exception& e) {
         error = std::string("bad value in controller: ") + e.what();
@@ -169,7 +186,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(std::string_v
     std::string error = "not JSON";
     auto ctl = doc.is_discarded() ? nullptr : fromJson(doc, error);
     if (!ctl) {
-        log::error("animator controller " + std::string(resourcePath) + ": " + error);
+        log::error(Resources::fileName(resourcePath) + ": " + error);
         return nullptr;
     }
     c.emplace(std::string(resourcePath), ctl);

@@ -4,6 +4,9 @@
 // easy to tween while blending stays correct.
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string_view>
 
 namespace eng {
 
@@ -37,5 +40,16 @@ struct Color {
 private:
     static float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 };
+
+// The one reading of a colour from a file: [r, g, b] or [r, g, b, a] in 0..1,
+// or "#RRGGBB" / "#RRGGBBAA" (the '#' may be left off, as colours copied out
+// of paint tools often are). Anything else is nullopt, so the caller can say
+// where the bad value was.
+std::optional<Color> parseColor(const nlohmann::json& value);
+// Exactly six or eight hexadecimal digits, no '#'.
+std::optional<Color> parseHexColor(std::string_view digits);
+// What parseColor accepts, for messages.
+inline constexpr std::string_view kColorForms =
+    "\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1";
 
 } // namespace eng

@@ -219,70 +219,70 @@ void ParticleEmitter::Update() {
 
 namespace {
 
-FloatRange readRange(const nlohmann::json& j, FloatRange fallback) {
-    if (j.is_number()) return FloatRange(j.get<float>());
-    if (j.is_array() && j.size() == 2) return FloatRange(j[0].get<float>(), j[1].get<float>());
-    return fallback;
-}
-
-Color readColor(const nlohmann::json& j, Color fallback) {
-    if (!j.is_array() || j.size() < 3) return fallback;
-    Color c{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), 1.0f};
-    if (j.size() > 3) c.a = j[3].get<float>();
-    return c;
+// One number, or [min, max] for a value drawn between them.
+void readRange(FieldReader& f, std::string_view key, FloatRange& out) {
+    const nlohmann::json* v = f.take(key);
+    if (!v) return;
+    if (v->is_number())
+        out = FloatRange(v->get<float>());
+    else if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number())
+        out = FloatRange((*v)[0].get<float>(), (*v)[1].get<float>());
+    else
+        f.fail(key, "a number or [min, max]");
 }
 
 } // namespace
 
-void ParticleEmitter::Deserialize(const nlohmann::json& f) {
-    if (!f.is_object()) return;
+void ParticleEmitter::Deserialize(FieldReader& f) {
     ParticleSettings& s = m_settings;
-    try {
-        s.duration = f.value("duration", s.duration);
-        s.looping = f.value("looping", s.looping);
-        s.playOnAwake = f.value("playOnAwake", s.playOnAwake);
-        s.rateOverTime = f.value("rate", s.rateOverTime);
-        if (auto b = f.find("bursts"); b != f.end() && b->is_array()) {
-            s.bursts.clear();
-            for (const auto& bj : *b)
-                s.bursts.push_back({bj.value("time", 0.0f), bj.value("count", 10),
-                                    bj.value("cycles", 1), bj.value("interval", 0.1f)});
-        }
-        if (f.contains("lifetime")) s.startLifetime = readRange(f["lifetime"], s.startLifetime);
-        if (f.contains("speed")) s.startSpeed = readRange(f["speed"], s.startSpeed);
-        if (f.contains("size")) s.startSize = readRange(f["size"], s.startSize);
-        if (f.contains("rotation")) s.startRotation = readRange(f["rotation"], s.startRotation);
-        if (f.contains("color")) s.startColor = readColor(f["color"], s.startColor);
-        s.direction = f.value("direction", s.direction);
-        s.spread = f.value("spread", s.spread);
-        s.shapeRadius = f.value("radius", s.shapeRadius);
-        if (auto g = f.find("gravity"); g != f.end() && g->is_array() && g->size() == 2)
-            s.gravity = {(*g)[0].get<float>(), (*g)[1].get<float>()};
-        if (auto c = f.find("colorOverLife"); c != f.end() && c->is_array()) {
-            s.colorOverLife.clear();
-            for (const auto& cj : *c)
-                s.colorOverLife.push_back(
-                    {cj.value("t", 0.0f), readColor(cj.value("color", nlohmann::json()), {})});
-        }
-        if (auto z = f.find("sizeOverLife"); z != f.end() && z->is_array()) {
-            s.sizeOverLife.clear();
-            for (const auto& zj : *z)
-                s.sizeOverLife.push_back({zj.value("t", 0.0f), zj.value("size", 1.0f)});
-        }
-        s.maxParticles = f.value("maxParticles", s.maxParticles);
-        const std::string space = f.value("space", std::string("local"));
-        s.space = space == "world" ? SimulationSpace::World : SimulationSpace::Local;
-        s.seed = f.value("seed", s.seed);
-        const std::string stop = f.value("stopAction", std::string("none"));
-        s.stopAction = stop == "disable"   ? StopAction::Disable
-                       : stop == "destroy" ? StopAction::Destroy
-                                           : StopAction::None;
-        s.unscaledTime = f.value("unscaledTime", s.unscaledTime);
-        s.sprite = f.value("sprite", s.sprite);
-        s.sortingOrder = f.value("sortingOrder", s.sortingOrder);
-    } catch (const nlohmann::json::exception& e) {
-        log::error(std::string("particle emitter fields: ") + e.what());
-    }
+    f.read("duration", s.duration);
+    f.read("looping", s.looping);
+    f.read("playOnAwake", s.playOnAwake);
+    f.read("rate", s.rateOverTime);
+    if (f.has("bursts")) s.bursts.clear();
+    f.each("bursts", [&](FieldReader& b) {
+        ParticleBurst burst;
+        b.read("time", burst.time);
+        b.read("count", burst.count);
+        b.read("cycles", burst.cycles);
+        b.read("interval", burst.interval);
+        s.bursts.push_back(burst);
+    });
+    readRange(f, "lifetime", s.startLifetime);
+    readRange(f, "speed", s.startSpeed);
+    readRange(f, "size", s.startSize);
+    readRange(f, "rotation", s.startRotation);
+    f.read("color", s.startColor);
+    f.read("direction", s.direction);
+    f.read("spread", s.spread);
+    f.read("radius", s.shapeRadius);
+    f.read("gravity", s.gravity);
+    if (f.has("colorOverLife")) s.colorOverLife.clear();
+    f.each("colorOverLife", [&](FieldReader& c) {
+        ColorStop stop;
+        c.read("t", stop.t);
+        c.read("color", stop.color);
+        s.colorOverLife.push_back(stop);
+    });
+    if (f.has("sizeOverLife")) s.sizeOverLife.clear();
+    f.each("sizeOverLife", [&](FieldReader& z) {
+        SizeStop stop;
+        z.read("t", stop.t);
+        z.read("size", stop.size);
+        s.sizeOverLife.push_back(stop);
+    });
+    f.read("maxParticles", s.maxParticles);
+    f.readEnum("space", s.space,
+               {{"local", SimulationSpace::Local}, {"world", SimulationSpace::World}}, false);
+    f.read("seed", s.seed);
+    f.readEnum("stopAction", s.stopAction,
+               {{"none", StopAction::None},
+                {"disable", StopAction::Disable},
+                {"destroy", StopAction::Destroy}},
+               false);
+    f.read("unscaledTime", s.unscaledTime);
+    f.read("sprite", s.sprite);
+    f.read("sortingOrder", s.sortingOrder);
     auto byT = [](const auto& a, const auto& b) { return a.t < b.t; };
     std::stable_sort(s.colorOverLife.begin(), s.colorOverLife.end(), byT);
     std::stable_sort(s.sizeOverLife.begin(), s.sizeOverLife.end(), byT);

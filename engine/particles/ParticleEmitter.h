@@ -164,7 +164,7 @@ public:
     const std::string& spriteName() const override { return m_settings.sprite; }
     int sortingOrder() const override { return m_settings.sortingOrder; }
 
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
     void OnEnable() override;
     void Update() override;
 

@@ -87,23 +87,29 @@ Vec2 Camera::worldToScreen(Vec2 world, int screenWidth, int screenHeight) const 
             H - (m_viewport.y * H + (ny + 1.0f) * 0.5f * vh)};
 }
 
-void Camera::Deserialize(const nlohmann::json& f) {
-    if (!f.is_object()) return;
-    m_size = f.value("orthographicSize", m_size);
-    m_depth = f.value("depth", m_depth);
-    if (f.contains("backgroundColor")) m_background = readColor(f["backgroundColor"], m_background);
-    if (f.contains("clearFlags") && f["clearFlags"].is_string())
-        m_clear = f["clearFlags"].get<std::string>() == "SolidColor";
-    if (auto it = f.find("cullingMask"); it != f.end()) {
-        if (it->is_number_integer()) {
-            m_mask = static_cast<std::uint32_t>(it->get<long long>());
-        } else if (it->is_array()) {
-            m_mask = 0;
-            for (const auto& layer : *it)
-                if (layer.is_number_integer()) m_mask |= layerBit(layer.get<int>());
+void Camera::Deserialize(FieldReader& f) {
+    f.read("orthographicSize", m_size);
+    f.read("depth", m_depth);
+    f.read("backgroundColor", m_background);
+    f.readEnum("clearFlags", m_clear, {{"SolidColor", true}, {"Nothing", false}}, false);
+    if (const nlohmann::json* mask = f.take("cullingMask")) {
+        // A number is the mask itself (-1: everything); a list names layers.
+        bool ok = true;
+        if (mask->is_number_integer()) {
+            m_mask = static_cast<std::uint32_t>(mask->get<long long>());
+        } else if (mask->is_array()) {
+            std::uint32_t bits = 0;
+            for (const auto& layer : *mask) {
+                ok = ok && layer.is_number_integer() && layerBit(layer.get<int>()) != 0;
+                if (ok) bits |= layerBit(layer.get<int>());
+            }
+            if (ok) m_mask = bits;
+        } else {
+            ok = false;
         }
+        if (!ok) f.fail("cullingMask", "a mask number or an array of layers 0..31");
     }
-    if (f.contains("viewport")) m_viewport = readRect(f["viewport"], m_viewport);
+    readRect(f, "viewport", m_viewport);
 }
 
 } // namespace eng

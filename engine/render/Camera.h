@@ -52,7 +52,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void submit(Renderer& renderer) override { renderer.addCamera(view()); }
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     float m_size = 9.6f;

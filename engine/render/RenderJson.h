@@ -1,17 +1,16 @@
 #pragma once
 // Reading render values from scene and prefab fields, shared by the
-// components that draw.
-//   colour: [r, g, b] or [r, g, b, a] in 0..1, {"r":..,"g":..,"b":..,"a":..},
-//           or "#RRGGBB" / "#RRGGBBAA"
+// components that draw. Colours are read by FieldReader (engine/core/Color.h
+// lists their forms).
 //   rect:   [x, y, width, height] or {"x":..,"y":..,"width":..,"height":..}
 
+#include "engine/core/FieldReader.h"
 #include "engine/render/RenderTypes.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
-Color readColor(const nlohmann::json& value, Color fallback);
-Rect readRect(const nlohmann::json& value, Rect fallback);
+// Like FieldReader::read: true when present and a rect, an error when present
+// and not one.
+bool readRect(FieldReader& fields, std::string_view key, Rect& out);
 
 } // namespace eng

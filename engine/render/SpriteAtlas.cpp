@@ -1,5 +1,6 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 
@@ -30,8 +31,26 @@ std::filesystem::path atlasDir() {
     return Resources::root() / "Atlases";
 }
 
-float readFloat(const nlohmann::json& a, std::size_t i, float fallback) {
-    return (a.is_array() && a.size() > i && a[i].is_number()) ? a[i].get<float>() : fallback;
+// The index as messages name it: below the asset root when it is there.
+std::string shownName(const std::filesystem::path& index) {
+    const auto rel = index.lexically_relative(Resources::root());
+    return (rel.empty() || *rel.begin() == "..") ? index.string() : rel.string();
+}
+
+bool readNumbers(FieldReader& f, std::string_view key, float* out, std::size_t n,
+                 bool whole, std::string_view expected) {
+    const nlohmann::json* v = f.take(key);
+    if (!v) return false;
+    bool ok = v->is_array() && v->size() == n;
+    for (std::size_t i = 0; ok && i < n; ++i)
+        ok = whole ? (*v)[i].is_number_integer() : (*v)[i].is_number();
+    if (!ok) {
+        f.fail(key, expected);
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = (*v)[i].get<float>();
+    return true;
 }
 } // namespace
 
@@ -43,54 +62,77 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::load(const std::filesystem::path& path
         log::error("no atlas index " + index.string());
         return nullptr;
     }
+    const std::string file = shownName(index);
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
-        log::error("atlas index is not an atlas: " + index.string());
+        log::error(file + ": not an atlas index (an object with \"sprites\")");
         return nullptr;
     }
-    try {
-        auto atlas = std::make_shared<SpriteAtlas>();
-        atlas->m_name = index.stem().string();
-        atlas->m_pixelsPerUnit = doc.value("pixelsPerUnit", 100.0f);
-        if (atlas->m_pixelsPerUnit <= 0.0f) atlas->m_pixelsPerUnit = 100.0f;
-
-        const auto image = index.parent_path() / doc.value("texture", atlas->m_name + ".png");
-        atlas->m_texture = Texture::fromPng(image, doc.value("premultiplied", true));
-        if (!atlas->m_texture) {
-            log::error("atlas " + atlas->m_name + " has no readable image " + image.string());
-            return nullptr;
-        }
-        const float tw = static_cast<float>(atlas->m_texture->width());
-        const float th = static_cast<float>(atlas->m_texture->height());
-
-        for (const auto& [name, entry] : doc["sprites"].items()) {
-            const auto& rect = entry.contains("rect") ? entry["rect"] : nlohmann::json();
-            if (!rect.is_array() || rect.size() != 4) {
-                log::warn("atlas " + atlas->m_name + ": sprite " + name + " has no rect");
-                continue;
-            }
-            Sprite s;
-            s.name = name;
-            s.texture = atlas->m_texture;
-            s.x = rect[0].get<int>();
-            s.y = rect[1].get<int>();
-            s.width = rect[2].get<int>();
-            s.height = rect[3].get<int>();
-            // The image's top row is v = 0, so the sprite's bottom edge has the larger v.
-            s.uv = {s.x / tw, (s.y + s.height) / th, (s.x + s.width) / tw, s.y / th};
-            const auto pivot = entry.value("pivot", nlohmann::json());
-            s.pivot = {readFloat(pivot, 0, 0.5f), readFloat(pivot, 1, 0.5f)};
-            const auto border = entry.value("border", nlohmann::json());
-            s.border = {readFloat(border, 0, 0), readFloat(border, 1, 0), readFloat(border, 2, 0),
-                        readFloat(border, 3, 0)};
-            s.pixelsPerUnit = atlas->m_pixelsPerUnit;
-            atlas->m_sprites.emplace(name, std::move(s));
-        }
-        return atlas;
-    } catch (const nlohmann::json::exception& e) {
-        log::error("atlas index " + index.string() + " has a bad value: " + e.what());
+    ContentErrors problems;
+    FieldReader r(doc, file, problems);
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->m_name = index.stem().string();
+    r.read("pixelsPerUnit", atlas->m_pixelsPerUnit);
+    if (atlas->m_pixelsPerUnit <= 0.0f) r.fail("pixelsPerUnit", "a number above 0");
+    std::string texture = atlas->m_name + ".png";
+    r.read("texture", texture);
+    bool premultiplied = true;
+    r.read("premultiplied", premultiplied);
+    // Written by the packer for people reading the file.
+    int size = 0;
+    float scale = 1.0f;
+    r.read("width", size);
+    r.read("height", size);
+    r.read("scale", scale);
+    r.take("sprites");
+    r.reportUnread(FieldReader::Unread::Warning);
+    if (problems.failed()) {
+        for (const auto& e : problems.errors()) log::error(e);
         return nullptr;
     }
+    problems.logWarnings();
+
+    const auto image = index.parent_path() / texture;
+    atlas->m_texture = Texture::fromPng(image, premultiplied);
+    if (!atlas->m_texture) {
+        log::error("atlas " + atlas->m_name + " has no readable image " + image.string());
+        return nullptr;
+    }
+    const float tw = static_cast<float>(atlas->m_texture->width());
+    const float th = static_cast<float>(atlas->m_texture->height());
+
+    // A sprite that does not read is left out; the others still draw.
+    for (const auto& [name, entry] : doc["sprites"].items()) {
+        ContentErrors spriteProblems;
+        FieldReader e(entry, file + ": sprite '" + name + "'", spriteProblems);
+        float rect[4] = {};
+        if (!e.has("rect") && entry.is_object()) e.fail("rect", "[x, y, width, height]");
+        readNumbers(e, "rect", rect, 4, true, "[x, y, width, height] in whole pixels");
+        Sprite s;
+        float pivot[2] = {0.5f, 0.5f};
+        readNumbers(e, "pivot", pivot, 2, false, "[x, y]");
+        float border[4] = {};
+        readNumbers(e, "border", border, 4, false, "[left, bottom, right, top]");
+        e.reportUnread(FieldReader::Unread::Warning);
+        spriteProblems.logWarnings();
+        if (spriteProblems.failed()) {
+            for (const auto& m : spriteProblems.errors()) log::error(m);
+            continue;
+        }
+        s.name = name;
+        s.texture = atlas->m_texture;
+        s.x = static_cast<int>(rect[0]);
+        s.y = static_cast<int>(rect[1]);
+        s.width = static_cast<int>(rect[2]);
+        s.height = static_cast<int>(rect[3]);
+        // The image's top row is v = 0, so the sprite's bottom edge has the larger v.
+        s.uv = {s.x / tw, (s.y + s.height) / th, (s.x + s.width) / tw, s.y / th};
+        s.pivot = {pivot[0], pivot[1]};
+        s.border = {border[0], border[1], border[2], border[3]};
+        s.pixelsPerUnit = atlas->m_pixelsPerUnit;
+        atlas->m_sprites.emplace(name, std::move(s));
+    }
+    return atlas;
 }
 
 const Sprite* SpriteAtlas::find(std::string_view spriteName) const {

@@ -62,23 +62,26 @@ void SpriteRenderer::setAnimatedSprite(std::string_view name) {
     if (const Sprite* sp = SpriteAtlas::findSprite(std::string(name))) m_sprite = sp;
 }
 
-void SpriteRenderer::Deserialize(const nlohmann::json& f) {
-    if (!f.is_object()) return;
-    if (auto it = f.find("sprite"); it != f.end() && it->is_string())
-        m_sprite = SpriteAtlas::findSprite(it->get<std::string>());
-    if (f.contains("color")) m_color = readColor(f["color"], m_color);
-    m_flipX = f.value("flipX", m_flipX);
-    m_flipY = f.value("flipY", m_flipY);
-    if (auto it = f.find("sortingLayer"); it != f.end()) {
-        if (it->is_number_integer())
-            m_sortingLayer = it->get<int>();
-        else if (it->is_string())
-            m_sortingLayer = SortingLayer::valueOrDefault(it->get<std::string>());
+void SpriteRenderer::Deserialize(FieldReader& f) {
+    std::string name;
+    if (f.read("sprite", name)) m_sprite = SpriteAtlas::findSprite(name);
+    f.read("color", m_color);
+    f.read("flipX", m_flipX);
+    f.read("flipY", m_flipY);
+    if (const nlohmann::json* layer = f.take("sortingLayer")) {
+        std::optional<int> value;
+        if (layer->is_number_integer())
+            value = layer->get<int>();
+        else if (layer->is_string())
+            value = SortingLayer::value(layer->get<std::string>());
+        if (value)
+            m_sortingLayer = *value;
+        else
+            f.fail("sortingLayer", "a number or a defined sorting layer name");
     }
-    m_orderInLayer = f.value("orderInLayer", m_orderInLayer);
-    if (auto it = f.find("material"); it != f.end() && it->is_string())
-        m_material = Material::shared(it->get<std::string>());
-    m_layer = f.value("layer", m_layer);
+    f.read("orderInLayer", m_orderInLayer);
+    if (f.read("material", name)) m_material = Material::shared(name);
+    f.read("layer", m_layer);
 }
 
 } // namespace eng

@@ -48,7 +48,7 @@ public:
     bool worldCorners(std::array<Vec2, 4>& out) const;
 
     void submit(Renderer& renderer) override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     const Sprite* m_sprite = nullptr;

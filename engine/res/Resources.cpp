@@ -49,6 +49,16 @@ std::optional<std::string> Resources::loadText(std::string_view resourcePath) {
     return readFile(*p);
 }
 
+std::string Resources::fileName(std::string_view resourcePath) {
+    std::string name(resourcePath);
+    if (auto p = find(resourcePath)) {
+        const std::string found = p->string();
+        const std::string base = (rootPath() / "Resources" / name).string();
+        if (found.size() > base.size()) name += found.substr(base.size());
+    }
+    return name;
+}
+
 std::optional<std::string> Resources::readDataFile(std::string_view relativePath) {
     const std::string rel(relativePath);
     if (rel.empty() || rel.find("..") != std::string::npos || rel.front() == '/') return {};

@@ -22,6 +22,9 @@ public:
     // Resources/; the extension is found (".json", ".txt", or none).
     static std::optional<std::filesystem::path> find(std::string_view resourcePath);
     static std::optional<std::string> loadText(std::string_view resourcePath);
+    // The resource path as messages name it, with the extension found:
+    // "Scenes/game" -> "Scenes/game.json".
+    static std::string fileName(std::string_view resourcePath);
 
     // A packaged data file by its path below the asset root.
     static std::optional<std::string> readDataFile(std::string_view relativePath);

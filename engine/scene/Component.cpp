@@ -99,6 +99,6 @@ RoutineId Component::InvokeRepeating(std::function<void()> fn, float delay, floa
     return StartCoroutine(invokeRepeating(std::move(fn), delay, rate));
 }
 
-void Component::Deserialize(const nlohmann::json&) {}
+void Component::Deserialize(FieldReader&) {}
 
 } // namespace eng

@@ -5,9 +5,9 @@
 // destruction; the application notifications reach every live component.
 
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/core/FieldReader.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 
@@ -49,8 +49,10 @@ public:
     // Calls fn after delay seconds, then every rate seconds.
     RoutineId InvokeRepeating(std::function<void()> fn, float delay, float rate);
 
-    // Field values from a scene or prefab file.
-    virtual void Deserialize(const nlohmann::json& fields);
+    // Field values from a scene or prefab file. Read every key through the
+    // reader: a key left unread is reported as unknown, a wrong value as an
+    // error naming the file, the node and the key, and the load refuses.
+    virtual void Deserialize(FieldReader& fields);
 
     // Notifications; overriding is optional.
     virtual void Awake() {}

@@ -25,9 +25,15 @@ std::shared_ptr<const nlohmann::json> Prefabs::load(std::string_view resourcePat
         log::error("template not found: " + std::string(resourcePath));
         return nullptr;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        log::error(Resources::fileName(resourcePath) + ": not JSON (" + e.what() + ")");
+        return nullptr;
+    }
     if (!doc.is_object()) {
-        log::error("template " + std::string(resourcePath) + " is not a JSON object tree");
+        log::error(Resources::fileName(resourcePath) + ": a template is a JSON object tree");
         return nullptr;
     }
     auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
@@ -38,10 +44,11 @@ std::shared_ptr<const nlohmann::json> Prefabs::load(std::string_view resourcePat
 GameObject* Prefabs::Instantiate(std::string_view resourcePath, GameObject* parent) {
     auto doc = load(resourcePath);
     if (!doc) return nullptr;
-    return InstantiateNode(*doc, parent);
+    return InstantiateNode(*doc, parent, Resources::fileName(resourcePath));
 }
 
-GameObject* Prefabs::InstantiateNode(const nlohmann::json& node, GameObject* parent) {
+GameObject* Prefabs::InstantiateNode(const nlohmann::json& node, GameObject* parent,
+                                     std::string_view file) {
     Scene* scene = nullptr;
     if (!parent) {
         auto* world = World::current();
@@ -54,11 +61,21 @@ GameObject* Prefabs::InstantiateNode(const nlohmann::json& node, GameObject* par
     std::string error;
     // Build inactive so that the whole copy exists before any of it wakes.
     nlohmann::json copy = node;
-    const bool active = copy.value("active", true);
-    copy["active"] = false;
-    GameObject* obj = SceneFile::instantiate(copy, parent, scene, error);
+    bool active = true;
+    // A value of the wrong kind stays for the build to report.
+    if (auto it = copy.find("active"); copy.is_object() && (it == copy.end() || it->is_boolean())) {
+        if (it != copy.end()) active = *it;
+        copy["active"] = false;
+    }
+    const std::size_t before = parent ? parent->children().size() : scene->roots().size();
+    GameObject* obj = SceneFile::instantiate(copy, parent, scene, error, file);
     if (!obj) {
         log::error("template could not be built: " + error);
+        // The half-built copy never woke (its root is inactive); it goes at
+        // the end of the frame like any destroyed object.
+        const auto& siblings = parent ? parent->children() : scene->roots();
+        if (siblings.size() > before)
+            if (auto* world = World::current()) world->Destroy(*siblings.back());
         return nullptr;
     }
     if (active) obj->SetActive(true);

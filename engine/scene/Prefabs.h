@@ -20,9 +20,12 @@ public:
 
     // A new copy of the template under parent, or as a root of the World's
     // active scene when parent is null. Components wake at once, as objects
-    // made during play do. nullptr (logged) when it cannot be built.
+    // made during play do. nullptr (logged, with the file and the key) when
+    // it cannot be built; nothing of it is left behind.
     static GameObject* Instantiate(std::string_view resourcePath, GameObject* parent = nullptr);
-    static GameObject* InstantiateNode(const nlohmann::json& node, GameObject* parent = nullptr);
+    // file names the template in messages.
+    static GameObject* InstantiateNode(const nlohmann::json& node, GameObject* parent = nullptr,
+                                       std::string_view file = "template");
 
     // Writes an object tree back as a template (components are written by
     // type name only; their fields are their own business).

@@ -5,7 +5,9 @@
 //            "transform": { "position": [x, y, z], "rotation": deg, "scale": [x, y, z] },
 //            "components": [ { "type": "GameMgr", "fields": { ... } } ],
 //            "children": [ NODE, ... ] }
-// Component types are looked up in the ComponentRegistry.
+// Component types are looked up in the ComponentRegistry. A node or component
+// key that is not known, a value of the wrong kind and an unknown component
+// type all refuse the build, with file names the messages start with.
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -21,10 +23,12 @@ public:
     // "Scenes/<name>" among the resources.
     static bool exists(std::string_view sceneName);
     static bool build(std::string_view sceneName, Scene& into, std::string& error);
-    static bool buildFromJson(const nlohmann::json& doc, Scene& into, std::string& error);
+    static bool buildFromJson(const nlohmann::json& doc, Scene& into, std::string& error,
+                              std::string_view file = "scene");
     // Builds one node (and its subtree) under parent, or as a root of scene.
+    // On failure the objects built so far stay, inactive if the node was.
     static GameObject* instantiate(const nlohmann::json& node, GameObject* parent, Scene* scene,
-                                   std::string& error);
+                                   std::string& error, std::string_view file = "template");
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/text/FontLibrary.h"
 
+#include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 #include "engine/text/FontFace.h"
@@ -114,55 +115,83 @@ bool FontLibrary::load(const std::filesystem::path& fontsDir, std::string& error
         error = "cannot read " + listPath.string();
         return false;
     }
+    nlohmann::json doc;
     try {
-        const auto doc = nlohmann::json::parse(*text);
-        std::map<std::string, std::pair<FaceId, FaceId>> byFamily;
-        for (const auto& [key, family] : doc.at("families").items()) {
-            FaceId ids[2] = {0, 0};
-            for (int w = 0; w < 2; ++w) {
-                const auto& face = family.at(w == 0 ? "regular" : "bold");
-                auto f = std::make_unique<Face>();
-                f->info.family = key;
-                f->info.name = family.value("name", key);
-                f->info.file = face.at("file").get<std::string>();
-                f->info.index = face.value("index", 0);
-                f->info.weight = w == 0 ? Weight::Regular : Weight::Bold;
-                ids[w] = static_cast<FaceId>(m->faces.size());
-                m->faces.push_back(std::move(f));
-            }
-            byFamily[key] = {ids[0], ids[1]};
-        }
-        m->lineHeight = doc.value("lineHeight", 0.0f);
-        for (const auto& lang : doc.at("languages")) {
-            LanguageFonts fonts;
-            fonts.name = lang.at("name").get<std::string>();
-            fonts.tag = lang.value("tag", "");
-            fonts.direction = lang.value("direction", "ltr") == "rtl" ? Direction::RightToLeft
-                                                                      : Direction::LeftToRight;
-            if (lang.contains("lineMetrics")) {
-                fonts.ascender = lang["lineMetrics"].at("ascender").get<float>();
-                fonts.descender = lang["lineMetrics"].at("descender").get<float>();
-            }
-            for (const auto& fam : lang.at("fallback")) {
-                const auto it = byFamily.find(fam.get<std::string>());
-                if (it == byFamily.end()) {
-                    error = "language " + fonts.name + " names unknown family " +
-                            fam.get<std::string>();
-                    m->reset();
-                    return false;
+        doc = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = listPath.string() + ": not JSON (" + e.what() + ")";
+        m->reset();
+        return false;
+    }
+    ContentErrors problems;
+    FieldReader r(doc, listPath.string(), problems);
+    std::map<std::string, std::pair<FaceId, FaceId>> byFamily;
+    if (!r.has("families")) r.fail("families", "an object of font families");
+    r.object("families", [&](FieldReader& families) {
+        for (const auto& [key, value] : families.json().items()) {
+            const std::string family = key;
+            families.object(family, [&](FieldReader& fam) {
+                std::string name = family;
+                fam.read("name", name);
+                FaceId ids[2] = {0, 0};
+                for (int w = 0; w < 2; ++w) {
+                    const char* weight = w == 0 ? "regular" : "bold";
+                    if (!fam.has(weight)) fam.fail(weight, "an object with the font \"file\"");
+                    fam.object(weight, [&](FieldReader& face) {
+                        auto f = std::make_unique<Face>();
+                        f->info.family = family;
+                        f->info.name = name;
+                        if (!face.has("file")) face.fail("file", "a font file name");
+                        face.read("file", f->info.file);
+                        face.read("index", f->info.index);
+                        f->info.weight = w == 0 ? Weight::Regular : Weight::Bold;
+                        ids[w] = static_cast<FaceId>(m->faces.size());
+                        m->faces.push_back(std::move(f));
+                    });
                 }
-                fonts.regular.push_back(it->second.first);
-                fonts.bold.push_back(it->second.second);
-            }
-            if (fonts.regular.empty()) {
-                error = "language " + fonts.name + " has no fonts";
-                m->reset();
-                return false;
-            }
-            m->languages.push_back(std::move(fonts));
+                byFamily[family] = {ids[0], ids[1]};
+            });
         }
-    } catch (const nlohmann::json::exception& e) {
-        error = listPath.string() + ": " + e.what();
+    });
+    r.read("lineHeight", m->lineHeight);
+    if (!r.has("languages")) r.fail("languages", "an array of languages");
+    r.each("languages", [&](FieldReader& lang) {
+        LanguageFonts fonts;
+        if (!lang.has("name")) lang.fail("name", "the language's name");
+        lang.read("name", fonts.name);
+        lang.read("tag", fonts.tag);
+        lang.readEnum("direction", fonts.direction,
+                      {{"ltr", Direction::LeftToRight}, {"rtl", Direction::RightToLeft}}, false);
+        lang.object("lineMetrics", [&](FieldReader& metrics) {
+            for (const char* key : {"ascender", "descender"})
+                if (!metrics.has(key)) metrics.fail(key, "a number");
+            metrics.read("ascender", fonts.ascender);
+            metrics.read("descender", fonts.descender);
+        });
+        std::vector<std::string> fallback;
+        if (!lang.has("fallback")) {
+            lang.fail("fallback", "an array of family names");
+            return;
+        }
+        if (!lang.read("fallback", fallback)) return;
+        for (const auto& fam : fallback) {
+            const auto it = byFamily.find(fam);
+            if (it == byFamily.end()) {
+                lang.error("language " + fonts.name + " names unknown family " + fam);
+                return;
+            }
+            fonts.regular.push_back(it->second.first);
+            fonts.bold.push_back(it->second.second);
+        }
+        if (fonts.regular.empty()) {
+            lang.error("language " + fonts.name + " has no fonts");
+            return;
+        }
+        m->languages.push_back(std::move(fonts));
+    });
+    r.reportUnread(FieldReader::Unread::Error);
+    if (problems.failed()) {
+        error = problems.summary();
         m->reset();
         return false;
     }

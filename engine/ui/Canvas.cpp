@@ -14,7 +14,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIJson.h"
 #include "engine/ui/UIRenderSink.h"
 
 namespace eng::ui {
@@ -89,13 +88,13 @@ float CanvasScaler::scaleFor(Vec2 screen) const {
     return std::exp2(w + (h - w) * m);
 }
 
-void CanvasScaler::Deserialize(const nlohmann::json& f) {
-    json::readEnum(f, "uiScaleMode", uiScaleMode,
-                   {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
-                    {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
-    json::read(f, "referenceResolution", referenceResolution);
-    json::read(f, "matchWidthOrHeight", matchWidthOrHeight);
-    json::read(f, "scaleFactor", scaleFactor);
+void CanvasScaler::Deserialize(FieldReader& f) {
+    f.readEnum("uiScaleMode", uiScaleMode,
+               {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+    f.read("referenceResolution", referenceResolution);
+    f.read("matchWidthOrHeight", matchWidthOrHeight);
+    f.read("scaleFactor", scaleFactor);
 }
 
 // ---- canvas -----------------------------------------------------------------
@@ -193,12 +192,12 @@ std::vector<Canvas*> Canvas::rootCanvases() {
     return roots;
 }
 
-void Canvas::Deserialize(const nlohmann::json& f) {
-    json::readEnum(f, "renderMode", renderMode,
-                   {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                    {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
-    json::read(f, "sortingOrder", sortingOrder);
-    json::read(f, "overrideSorting", overrideSorting);
+void Canvas::Deserialize(FieldReader& f) {
+    f.readEnum("renderMode", renderMode,
+               {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
+    f.read("sortingOrder", sortingOrder);
+    f.read("overrideSorting", overrideSorting);
 }
 
 // ---- draw lists -------------------------------------------------------------

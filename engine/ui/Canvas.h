@@ -48,7 +48,7 @@ public:
     // Screen pixels per canvas unit on a screen of this size.
     float scaleFor(Vec2 screenSize) const;
 
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 };
 
 class Canvas : public Component, public Drawable {
@@ -97,7 +97,7 @@ public:
     void Update() override;
     void LateUpdate() override;
     void submit(Renderer& renderer) override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
     // Renderer culling layer of the UI; world cameras need not exclude it.
     static constexpr int kLayer = 31;

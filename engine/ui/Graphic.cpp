@@ -6,7 +6,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIJson.h"
 
 namespace eng::ui {
 
@@ -30,11 +29,11 @@ bool Graphic::hitTest(Vec2 world) const { return rectTransform().containsWorldPo
 
 void Graphic::Awake() { rectTransformOf(gameObject()); }
 
-void Graphic::Deserialize(const nlohmann::json& f) {
-    json::read(f, "color", m_color);
-    json::read(f, "raycastTarget", m_raycastTarget);
+void Graphic::Deserialize(FieldReader& f) {
+    f.read("color", m_color);
+    f.read("raycastTarget", m_raycastTarget);
     std::string material;
-    json::read(f, "material", material);
+    f.read("material", material);
     if (!material.empty()) m_material = Material::shared(material);
 }
 
@@ -43,11 +42,11 @@ Rect RectMask::clipRect() const {
     return rt ? rt->worldBounds() : Rect{};
 }
 
-void CanvasGroup::Deserialize(const nlohmann::json& f) {
-    json::read(f, "alpha", alpha);
-    json::read(f, "interactable", interactable);
-    json::read(f, "blocksRaycasts", blocksRaycasts);
-    json::read(f, "ignoreParentGroups", ignoreParentGroups);
+void CanvasGroup::Deserialize(FieldReader& f) {
+    f.read("alpha", alpha);
+    f.read("interactable", interactable);
+    f.read("blocksRaycasts", blocksRaycasts);
+    f.read("ignoreParentGroups", ignoreParentGroups);
 }
 
 namespace {

@@ -80,7 +80,7 @@ public:
     virtual void buildMesh(UIMesh& out) const = 0;
 
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     Color m_color;
@@ -108,7 +108,7 @@ public:
     // Stop here when combining with the groups above.
     bool ignoreParentGroups = false;
 
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
     // Combined over the active, enabled groups from object up.
     static float alphaOf(const GameObject& object);

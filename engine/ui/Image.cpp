@@ -6,7 +6,6 @@
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIJson.h"
 
 namespace eng::ui {
 namespace {
@@ -202,39 +201,45 @@ void Image::filled(UIMesh& out) const {
     }
 }
 
-void Image::Deserialize(const nlohmann::json& f) {
+void Image::Deserialize(FieldReader& f) {
     Graphic::Deserialize(f);
     std::string spriteName;
-    json::read(f, "sprite", spriteName);
+    f.read("sprite", spriteName);
     if (!spriteName.empty()) {
         m_sprite = nullptr;
         m_spriteName = spriteName;
     }
-    json::readEnum(f, "type", type,
-                   {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Filled", Type::Filled}});
-    json::read(f, "fillCenter", fillCenter);
-    json::readEnum(f, "fillMethod", fillMethod,
-                   {{"Horizontal", FillMethod::Horizontal},
-                    {"Vertical", FillMethod::Vertical},
-                    {"Radial360", FillMethod::Radial360}});
+    f.readEnum("type", type,
+               {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Filled", Type::Filled}});
+    f.read("fillCenter", fillCenter);
+    f.readEnum("fillMethod", fillMethod,
+               {{"Horizontal", FillMethod::Horizontal},
+                {"Vertical", FillMethod::Vertical},
+                {"Radial360", FillMethod::Radial360}});
     // By number, or by the side's name for the method read above.
-    json::read(f, "fillOrigin", fillOrigin);
-    std::string origin;
-    json::read(f, "fillOrigin", origin);
-    if (!origin.empty()) {
+    if (const nlohmann::json* origin = f.take("fillOrigin")) {
         const bool radial = fillMethod == FillMethod::Radial360;
         const auto pick = [radial](int forRadial, int forBar) { return radial ? forRadial : forBar; };
-        if (origin == "Left") fillOrigin = pick(RadialLeft, Left);
-        if (origin == "Right") fillOrigin = pick(RadialRight, Right);
-        if (origin == "Bottom") fillOrigin = pick(RadialBottom, Bottom);
-        if (origin == "Top") fillOrigin = pick(RadialTop, Top);
+        const std::string name = origin->is_string() ? origin->get<std::string>() : "";
+        if (origin->is_number_integer())
+            fillOrigin = origin->get<int>();
+        else if (name == "Left")
+            fillOrigin = pick(RadialLeft, Left);
+        else if (name == "Right")
+            fillOrigin = pick(RadialRight, Right);
+        else if (name == "Bottom")
+            fillOrigin = pick(RadialBottom, Bottom);
+        else if (name == "Top")
+            fillOrigin = pick(RadialTop, Top);
+        else
+            f.fail("fillOrigin", "a number or one of Left, Right, Bottom, Top");
     }
-    json::read(f, "fillClockwise", fillClockwise);
+    f.read("fillClockwise", fillClockwise);
     float amount = m_fillAmount;
-    json::read(f, "fillAmount", amount);
+    f.read("fillAmount", amount);
     setFillAmount(amount);
-    json::read(f, "preserveAspect", preserveAspect);
-    json::read(f, "pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+    f.read("preserveAspect", preserveAspect);
+    f.read("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
 }
 
 } // namespace eng::ui

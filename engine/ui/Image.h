@@ -57,7 +57,7 @@ public:
     void setNativeSize();
 
     void buildMesh(UIMesh& out) const override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     void simple(UIMesh& out) const;

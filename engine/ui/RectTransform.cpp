@@ -5,7 +5,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UIJson.h"
 
 namespace eng::ui {
 namespace {
@@ -207,12 +206,12 @@ bool RectTransform::containsWorldPoint(Vec2 world) const {
     return l.x >= r.x && l.x <= r.xMax() && l.y >= r.y && l.y <= r.yMax();
 }
 
-void RectTransform::Deserialize(const nlohmann::json& f) {
-    json::read(f, "anchorMin", m_anchorMin);
-    json::read(f, "anchorMax", m_anchorMax);
-    json::read(f, "pivot", m_pivot);
-    json::read(f, "sizeDelta", m_sizeDelta);
-    json::read(f, "anchoredPosition", m_anchoredPosition);
+void RectTransform::Deserialize(FieldReader& f) {
+    f.read("anchorMin", m_anchorMin);
+    f.read("anchorMax", m_anchorMax);
+    f.read("pivot", m_pivot);
+    f.read("sizeDelta", m_sizeDelta);
+    f.read("anchoredPosition", m_anchoredPosition);
 }
 
 RectTransform& rectTransformOf(GameObject& object) {

@@ -84,7 +84,7 @@ public:
     // parents that changed size carry their children along.
     void layoutSubtree();
 
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
     void Awake() override { layoutSubtree(); }
 
 private:

@@ -9,7 +9,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIJson.h"
 
 namespace eng::ui {
 namespace {
@@ -255,21 +254,21 @@ void ScrollRect::setNormalizedAxis(float value, int a) {
     }
 }
 
-void ScrollRect::Deserialize(const nlohmann::json& f) {
-    json::read(f, "horizontal", horizontal);
-    json::read(f, "vertical", vertical);
-    json::readEnum(f, "movementType", movementType,
-                   {{"Unrestricted", MovementType::Unrestricted},
-                    {"Elastic", MovementType::Elastic},
-                    {"Clamped", MovementType::Clamped}});
-    json::read(f, "elasticity", elasticity);
-    json::read(f, "inertia", inertia);
-    json::read(f, "decelerationRate", decelerationRate);
+void ScrollRect::Deserialize(FieldReader& f) {
+    f.read("horizontal", horizontal);
+    f.read("vertical", vertical);
+    f.readEnum("movementType", movementType,
+               {{"Unrestricted", MovementType::Unrestricted},
+                {"Elastic", MovementType::Elastic},
+                {"Clamped", MovementType::Clamped}});
+    f.read("elasticity", elasticity);
+    f.read("inertia", inertia);
+    f.read("decelerationRate", decelerationRate);
     std::string path;
-    json::read(f, "content", path);
+    f.read("content", path);
     if (!path.empty()) m_content.setPath(path);
     path.clear();
-    json::read(f, "viewport", path);
+    f.read("viewport", path);
     if (!path.empty()) {
         m_viewportSet = true;
         m_viewport.setPath(path);

@@ -69,7 +69,7 @@ public:
     void Start() override;
     void OnDisable() override;
     void LateUpdate() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     struct Bounds {

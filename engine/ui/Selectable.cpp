@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIJson.h"
 
 namespace eng::ui {
 namespace {
@@ -124,19 +123,19 @@ void Selectable::OnPointerExit(PointerEventData&) {
     if (currentState() != m_shown) startTransition(false);
 }
 
-void Selectable::Deserialize(const nlohmann::json& f) {
-    json::read(f, "interactable", m_interactable);
-    json::readEnum(f, "transition", transition,
-                   {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
-    if (auto c = f.find("colors"); c != f.end() && c->is_object()) {
-        json::read(*c, "normal", colors.normal);
-        json::read(*c, "pressed", colors.pressed);
-        json::read(*c, "disabled", colors.disabled);
-        json::read(*c, "colorMultiplier", colors.colorMultiplier);
-        json::read(*c, "fadeDuration", colors.fadeDuration);
-    }
+void Selectable::Deserialize(FieldReader& f) {
+    f.read("interactable", m_interactable);
+    f.readEnum("transition", transition,
+               {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
+    f.object("colors", [this](FieldReader& c) {
+        c.read("normal", colors.normal);
+        c.read("pressed", colors.pressed);
+        c.read("disabled", colors.disabled);
+        c.read("colorMultiplier", colors.colorMultiplier);
+        c.read("fadeDuration", colors.fadeDuration);
+    });
     std::string target;
-    json::read(f, "targetGraphic", target);
+    f.read("targetGraphic", target);
     if (!target.empty()) {
         m_targetSet = true;
         m_target.setPath(target);

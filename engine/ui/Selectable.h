@@ -60,7 +60,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 protected:
     bool pointerDown() const { return m_pointerDown; }

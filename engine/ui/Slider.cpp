@@ -6,7 +6,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIJson.h"
 
 namespace eng::ui {
 namespace {
@@ -149,22 +148,22 @@ void Slider::OnEnable() {
     updateVisuals();
 }
 
-void Slider::Deserialize(const nlohmann::json& f) {
+void Slider::Deserialize(FieldReader& f) {
     Selectable::Deserialize(f);
-    json::readEnum(f, "direction", m_direction,
-                   {{"LeftToRight", Direction::LeftToRight},
-                    {"RightToLeft", Direction::RightToLeft},
-                    {"BottomToTop", Direction::BottomToTop},
-                    {"TopToBottom", Direction::TopToBottom}});
-    json::read(f, "minValue", m_min);
-    json::read(f, "maxValue", m_max);
-    json::read(f, "wholeNumbers", m_wholeNumbers);
-    json::read(f, "value", m_value);
+    f.readEnum("direction", m_direction,
+               {{"LeftToRight", Direction::LeftToRight},
+                {"RightToLeft", Direction::RightToLeft},
+                {"BottomToTop", Direction::BottomToTop},
+                {"TopToBottom", Direction::TopToBottom}});
+    f.read("minValue", m_min);
+    f.read("maxValue", m_max);
+    f.read("wholeNumbers", m_wholeNumbers);
+    f.read("value", m_value);
     std::string path;
-    json::read(f, "fillRect", path);
+    f.read("fillRect", path);
     if (!path.empty()) m_fill.setPath(path);
     path.clear();
-    json::read(f, "handleRect", path);
+    f.read("handleRect", path);
     if (!path.empty()) m_handle.setPath(path);
 }
 

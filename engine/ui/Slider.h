@@ -47,7 +47,7 @@ public:
     void OnEnable() override;
     // The fill and handle a file names exist by now.
     void Start() override { updateVisuals(); }
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     void set(float v, bool notify);

@@ -12,7 +12,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIJson.h"
 
 namespace eng::ui {
 
@@ -214,27 +213,27 @@ void Text::buildMesh(UIMesh& out) const {
     }
 }
 
-void Text::Deserialize(const nlohmann::json& f) {
+void Text::Deserialize(FieldReader& f) {
     Graphic::Deserialize(f);
-    json::read(f, "text", m_text);
-    json::read(f, "fontSize", fontSize);
-    json::read(f, "bold", bold);
-    json::readEnum(f, "alignment", alignment,
-                   {{"UpperLeft", Anchor::UpperLeft}, {"UpperCenter", Anchor::UpperCenter},
-                    {"UpperRight", Anchor::UpperRight}, {"MiddleLeft", Anchor::MiddleLeft},
-                    {"MiddleCenter", Anchor::MiddleCenter}, {"MiddleRight", Anchor::MiddleRight},
-                    {"LowerLeft", Anchor::LowerLeft}, {"LowerCenter", Anchor::LowerCenter},
-                    {"LowerRight", Anchor::LowerRight}});
-    json::read(f, "wrap", wrap);
-    json::read(f, "lineSpacing", lineSpacing);
-    json::read(f, "bestFit", bestFit);
-    json::read(f, "minSize", minSize);
-    json::read(f, "maxSize", maxSize);
-    json::read(f, "outlineWidth", outlineWidth);
-    json::read(f, "outlineColor", outlineColor);
-    json::read(f, "shadow", shadow);
-    json::read(f, "shadowOffset", shadowOffset);
-    json::read(f, "shadowColor", shadowColor);
+    f.read("text", m_text);
+    f.read("fontSize", fontSize);
+    f.read("bold", bold);
+    f.readEnum("alignment", alignment,
+               {{"UpperLeft", Anchor::UpperLeft}, {"UpperCenter", Anchor::UpperCenter},
+                {"UpperRight", Anchor::UpperRight}, {"MiddleLeft", Anchor::MiddleLeft},
+                {"MiddleCenter", Anchor::MiddleCenter}, {"MiddleRight", Anchor::MiddleRight},
+                {"LowerLeft", Anchor::LowerLeft}, {"LowerCenter", Anchor::LowerCenter},
+                {"LowerRight", Anchor::LowerRight}});
+    f.read("wrap", wrap);
+    f.read("lineSpacing", lineSpacing);
+    f.read("bestFit", bestFit);
+    f.read("minSize", minSize);
+    f.read("maxSize", maxSize);
+    f.read("outlineWidth", outlineWidth);
+    f.read("outlineColor", outlineColor);
+    f.read("shadow", shadow);
+    f.read("shadowOffset", shadowOffset);
+    f.read("shadowColor", shadowColor);
 }
 
 } // namespace eng::ui

@@ -69,7 +69,7 @@ public:
     Text() { setRaycastTarget(false); }
 
     void buildMesh(UIMesh& out) const override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     struct Key {

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UIJson.h"
 
 namespace eng::ui {
 
@@ -75,14 +74,14 @@ void Toggle::OnDisable() {
     m_registered = nullptr;
 }
 
-void Toggle::Deserialize(const nlohmann::json& f) {
+void Toggle::Deserialize(FieldReader& f) {
     Selectable::Deserialize(f);
-    json::read(f, "isOn", m_isOn);
+    f.read("isOn", m_isOn);
     std::string path;
-    json::read(f, "group", path);
+    f.read("group", path);
     if (!path.empty()) m_group.setPath(path);
     path.clear();
-    json::read(f, "graphic", path);
+    f.read("graphic", path);
     if (!path.empty()) m_graphic.setPath(path);
 }
 
@@ -130,6 +129,6 @@ void ToggleGroup::Start() {
     if (!anyTogglesOn()) m_toggles.front()->setIsOn(true);
 }
 
-void ToggleGroup::Deserialize(const nlohmann::json& f) { json::read(f, "allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::Deserialize(FieldReader& f) { f.read("allowSwitchOff", allowSwitchOff); }
 
 } // namespace eng::ui

@@ -35,7 +35,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnEnable() override;
     void OnDisable() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     friend class ToggleGroup;
@@ -62,7 +62,7 @@ public:
     // Without switching off allowed, a group with none on turns its first
     // toggle on.
     void Start() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(FieldReader& fields) override;
 
 private:
     friend class Toggle;

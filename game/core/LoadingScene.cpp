@@ -7,24 +7,21 @@
 #include "engine/ui/Text.h"
 #include "game/base/Ports.h"
 
-void LoadingScene::Deserialize(const nlohmann::json& f) {
-    loadingSpeed = f.value("loadingSpeed", loadingSpeed);
-    sceneToLoad = f.value("sceneToLoad", sceneToLoad);
-    logo = f.value("logo", logo);
-    progressFill = f.value("progressFill", progressFill);
-    progressText = f.value("progressText", progressText);
-    if (auto c = f.find("m_LerpCurve"); c != f.end() && c->is_array()) {
-        std::vector<eng::Keyframe> keys;
-        for (const auto& k : *c) {
-            eng::Keyframe kf;
-            kf.time = k.value("time", 0.0f);
-            kf.value = k.value("value", 0.0f);
-            kf.inTangent = k.value("inTangent", 0.0f);
-            kf.outTangent = k.value("outTangent", 0.0f);
-            keys.push_back(kf);
-        }
-        if (!keys.empty()) m_LerpCurve = eng::AnimationCurve(std::move(keys));
-    }
+void LoadingScene::Deserialize(eng::FieldReader& f) {
+    f.read("loadingSpeed", loadingSpeed);
+    f.read("sceneToLoad", sceneToLoad);
+    f.read("logo", logo);
+    f.read("progressFill", progressFill);
+    f.read("progressText", progressText);
+    std::vector<eng::Keyframe> keys;
+    f.each("m_LerpCurve", [&keys](eng::FieldReader& k) {
+        eng::Keyframe& kf = keys.emplace_back();
+        k.read("time", kf.time);
+        k.read("value", kf.value);
+        k.read("inTangent", kf.inTangent);
+        k.read("outTangent", kf.outTangent);
+    });
+    if (!keys.empty()) m_LerpCurve = eng::AnimationCurve(std::move(keys));
 }
 
 void LoadingScene::Start() { LoadButton(); }

@@ -13,7 +13,7 @@
 
 class LoadingScene : public eng::Component {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void Start() override;
     // Starts the sequence again (the loading screen's retry button).
     void LoadButton();

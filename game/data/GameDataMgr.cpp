@@ -19,11 +19,15 @@ bool loadTable(const std::string& file, T& into, Loader loader) {
         eng::log::error("data table " + file + " does not read: " + error);
         return false;
     }
-    auto table = loader(*text, error);
+    std::vector<std::string> refused;
+    auto table = loader(*text, error, &refused);
     if (!table) {
-        eng::log::error("data table " + file + " does not read: " + error);
+        eng::log::error(ResPath::tablePath(file) + ": " + error);
         return false;
     }
+    // A bad row costs that row only: the game goes on without it.
+    for (const auto& r : refused)
+        eng::log::error(ResPath::tablePath(file) + ": " + r);
     into = std::move(*table);
     return true;
 }

@@ -106,13 +106,14 @@ CommonWorkFlow::Callback<std::string>* languageEvent() { return lentEvent(); }
 
 } // namespace Localization
 
-void LanguageTxt::Deserialize(const nlohmann::json& f) {
-    Id = f.value("Id", Id);
-    if (auto it = f.find("languageInfos"); it != f.end() && it->is_array()) {
-        languageInfos.clear();
-        for (const auto& e : *it)
-            languageInfos.push_back({e.value("text", std::string()), e.value("languageID", 0)});
-    }
+void LanguageTxt::Deserialize(eng::FieldReader& f) {
+    f.read("Id", Id);
+    if (f.has("languageInfos")) languageInfos.clear();
+    f.each("languageInfos", [this](eng::FieldReader& e) {
+        auto& info = languageInfos.emplace_back();
+        e.read("text", info.text);
+        e.read("languageID", info.languageID);
+    });
 }
 
 void LanguageTxt::OnEnable() {

@@ -55,7 +55,7 @@ public:
         int languageID = 0; // the text id to show
     };
 
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void OnEnable() override;
     void OnDisable() override;
     void updateTxt(const std::string& ignored = {});

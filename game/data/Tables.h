@@ -13,7 +13,7 @@
 
 struct LevelInfo {
     std::int32_t level = 0;
-    std::int32_t exp = 0;     // experience need in units of 1000^expUnit
+    BigInteger exp;           // experience need in units of 1000^expUnit, exact
     std::int32_t expUnit = 0;
     std::int32_t unlockBeltID = 0; // line opened at this level; 0 or less for none
     std::string name;
@@ -44,7 +44,9 @@ struct LanguageData {
     const LanguageInfo* getConfigByID(int id) const;
 };
 
-// Rows of a packed table, or std::nullopt with error set.
+// Rows of a packed table, or std::nullopt with error set. The packed format
+// (written by tools/packtable.cpp) is version 1: every cell is text, so large
+// numbers reach the game with all their digits.
 struct PackedTable {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
@@ -52,6 +54,13 @@ struct PackedTable {
 std::optional<PackedTable> readPackedTable(std::string_view text, std::string_view kind,
                                            std::string& error);
 
-std::optional<LevelData> loadLevelData(std::string_view text, std::string& error);
-std::optional<UnitData> loadUnitData(std::string_view text, std::string& error);
-std::optional<LanguageData> loadLanguageData(std::string_view text, std::string& error);
+// A row whose cell does not read ("row 3, column 'exp': expected ...") is
+// left out, with its message added to refused when given; an empty cell is a
+// missing value and reads as 0. Rows that are found by position (the unit
+// suffixes) cannot be left out, so a bad one refuses the whole table.
+std::optional<LevelData> loadLevelData(std::string_view text, std::string& error,
+                                       std::vector<std::string>* refused = nullptr);
+std::optional<UnitData> loadUnitData(std::string_view text, std::string& error,
+                                     std::vector<std::string>* refused = nullptr);
+std::optional<LanguageData> loadLanguageData(std::string_view text, std::string& error,
+                                             std::vector<std::string>* refused = nullptr);

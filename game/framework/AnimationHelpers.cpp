@@ -66,9 +66,8 @@ void AnimatorHelper::Awake() {
     if (mAnimator) mAnimator->SetFloat(kSpeedParameter, 0.0f);
 }
 
-void AnimatorHelper::Deserialize(const nlohmann::json& f) {
-    if (!f.is_object()) return;
-    manimationName = f.value("manimationName", manimationName);
+void AnimatorHelper::Deserialize(eng::FieldReader& f) {
+    f.read("manimationName", manimationName);
 }
 
 void AnimatorHelper::OnAnimationEvent(const eng::AnimationEvent& event) {
@@ -181,9 +180,8 @@ void AutoHide::OnEnable() {
     Invoke([this] { gameObject().SetActive(false); }, hideTime);
 }
 
-void AutoHide::Deserialize(const nlohmann::json& f) {
-    if (!f.is_object()) return;
-    hideTime = f.value("hideTime", hideTime);
+void AutoHide::Deserialize(eng::FieldReader& f) {
+    f.read("hideTime", hideTime);
 }
 
 // ---- ShakeCamera -----------------------------------------------------------
@@ -212,11 +210,10 @@ void ShakeCamera::Start() {
     shakeDelta = 0.005f;
 }
 
-void ShakeCamera::Deserialize(const nlohmann::json& f) {
-    if (!f.is_object()) return;
-    shakeLevel = f.value("shakeLevel", shakeLevel);
-    setShakeTime = f.value("setShakeTime", setShakeTime);
-    shakeFps = f.value("shakeFps", shakeFps);
+void ShakeCamera::Deserialize(eng::FieldReader& f) {
+    f.read("shakeLevel", shakeLevel);
+    f.read("setShakeTime", setShakeTime);
+    f.read("shakeFps", shakeFps);
 }
 
 void ShakeCamera::shake(int /*ID*/) {

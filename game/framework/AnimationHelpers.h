@@ -59,7 +59,7 @@ public:
     static constexpr const char* kSpeedParameter = "snSpeed";
 
     void Awake() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void OnAnimationEvent(const eng::AnimationEvent& event) override;
 
     void AnimationPlay(const std::string& animationName);
@@ -100,7 +100,7 @@ public:
 class AutoHide : public eng::Component {
 public:
     void OnEnable() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
 
     float hideTime = 4.0f;
 };
@@ -115,7 +115,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
 
     // ID is accepted for callers that name the cause; every shake is alike.
     void shake(int ID = 0);

@@ -15,28 +15,38 @@ namespace CommonWorkFlow {
 
 namespace {
 
-void readFloat(const nlohmann::json& f, const char* key, float& out) {
-    if (auto it = f.find(key); it != f.end() && it->is_number()) out = it->get<float>();
-}
-
-void readBool(const nlohmann::json& f, const char* key, bool& out) {
-    if (auto it = f.find(key); it != f.end() && it->is_boolean()) out = it->get<bool>();
-}
-
 // [x, y, z] or {"x": .., "y": .., "z": ..}; missing parts keep their value.
-void readVec3(const nlohmann::json& f, const char* key, eng::Vec3& out) {
-    auto it = f.find(key);
-    if (it == f.end()) return;
-    const nlohmann::json& v = *it;
+void readVec3(eng::FieldReader& f, const char* key, eng::Vec3& out) {
+    const nlohmann::json* v = f.take(key);
+    if (!v) return;
     float* parts[3] = {&out.x, &out.y, &out.z};
-    if (v.is_array()) {
-        for (std::size_t i = 0; i < 3 && i < v.size(); ++i)
-            if (v[i].is_number()) *parts[i] = v[i].get<float>();
-    } else if (v.is_object()) {
-        readFloat(v, "x", out.x);
-        readFloat(v, "y", out.y);
-        readFloat(v, "z", out.z);
+    eng::Vec3 read = out;
+    float* into[3] = {&read.x, &read.y, &read.z};
+    bool ok = false;
+    if (v->is_array() && v->size() <= 3) {
+        ok = true;
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            ok = ok && (*v)[i].is_number();
+            if (ok) *into[i] = (*v)[i].get<float>();
+        }
+    } else if (v->is_object()) {
+        static const char* const kNames[] = {"x", "y", "z"};
+        ok = true;
+        std::size_t known = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            auto it = v->find(kNames[i]);
+            if (it == v->end()) continue;
+            ++known;
+            ok = ok && it->is_number();
+            if (ok) *into[i] = it->get<float>();
+        }
+        ok = ok && known == v->size();
     }
+    if (!ok) {
+        f.fail(key, "[x, y, z] or {\"x\", \"y\", \"z\"} numbers");
+        return;
+    }
+    for (std::size_t i = 0; i < 3; ++i) *parts[i] = *into[i];
 }
 
 float shortestTurn(float degrees) {
@@ -70,31 +80,25 @@ void DoTweener::OnDestroy() {
     stopRun();
 }
 
-void DoTweener::Deserialize(const nlohmann::json& f) {
-    if (!f.is_object()) return;
-    if (auto it = f.find("easeStyle"); it != f.end()) {
-        if (it->is_string()) {
-            if (auto e = eng::easing::fromName(it->get<std::string>()))
-                easeStyle = *e;
-            else
-                eng::log::warn("DoTweener: unknown ease " + it->get<std::string>());
-        } else if (it->is_number_integer()) {
-            const int e = it->get<int>();
-            if (e >= 0 && e <= static_cast<int>(eng::Ease::InOutBounce))
-                easeStyle = static_cast<eng::Ease>(e);
-        }
+void DoTweener::Deserialize(eng::FieldReader& f) {
+    if (const nlohmann::json* it = f.take("easeStyle")) {
+        std::optional<eng::Ease> e;
+        if (it->is_string())
+            e = eng::easing::fromName(it->get<std::string>());
+        else if (it->is_number_integer() && it->get<int>() >= 0 &&
+                 it->get<int>() <= static_cast<int>(eng::Ease::InOutBounce))
+            e = static_cast<eng::Ease>(it->get<int>());
+        if (e)
+            easeStyle = *e;
+        else
+            f.fail("easeStyle", "an ease name (\"OutQuad\") or its number");
     }
-    readBool(f, "IsStartRun", IsStartRun);
-    if (auto it = f.find("style"); it != f.end()) {
-        static const char* const names[] = {"Once", "Loop", "Repeatedly", "PingPong"};
-        if (it->is_number_integer()) {
-            const int s = it->get<int>();
-            if (s >= 0 && s <= 3) style = static_cast<Style>(s);
-        } else if (it->is_string()) {
-            for (int i = 0; i < 4; ++i)
-                if (it->get<std::string>() == names[i]) style = static_cast<Style>(i);
-        }
-    }
+    f.read("IsStartRun", IsStartRun);
+    f.readEnum("style", style,
+               {{"Once", Style::Once},
+                {"Loop", Style::Loop},
+                {"Repeatedly", Style::Repeatedly},
+                {"PingPong", Style::PingPong}});
 }
 
 void DoTweener::TweenAnim() {
@@ -134,10 +138,10 @@ template <class G> void setAlpha(G* g, float a) {
     c.a = a;
     g->setColor(c);
 }
-void readAlphaFields(const nlohmann::json& f, float& start, float& end, float& time) {
-    readFloat(f, "StartAlpha", start);
-    readFloat(f, "EndAlpha", end);
-    readFloat(f, "durtion", time);
+void readAlphaFields(eng::FieldReader& f, float& start, float& end, float& time) {
+    f.read("StartAlpha", start);
+    f.read("EndAlpha", end);
+    f.read("durtion", time);
 }
 } // namespace
 
@@ -146,9 +150,9 @@ eng::ui::Image* HCTweenAlpha::image() {
     return _sprite.get();
 }
 
-void HCTweenAlpha::Deserialize(const nlohmann::json& f) {
+void HCTweenAlpha::Deserialize(eng::FieldReader& f) {
     DoTweener::Deserialize(f);
-    if (f.is_object()) readAlphaFields(f, StartAlpha, EndAlpha, durtion);
+    readAlphaFields(f, StartAlpha, EndAlpha, durtion);
 }
 
 float HCTweenAlpha::GetAlpha() {
@@ -205,9 +209,9 @@ bool HCTweenSpriteAlpha::hasTarget() {
     return _sprite.get() != nullptr;
 }
 
-void HCTweenSpriteAlpha::Deserialize(const nlohmann::json& f) {
+void HCTweenSpriteAlpha::Deserialize(eng::FieldReader& f) {
     DoTweener::Deserialize(f);
-    if (f.is_object()) readAlphaFields(f, StartAlpha, EndAlpha, durtion);
+    readAlphaFields(f, StartAlpha, EndAlpha, durtion);
 }
 
 float HCTweenSpriteAlpha::GetAlpha() {
@@ -236,9 +240,9 @@ bool HCTweenTextAlpha::hasTarget() {
     return _text.get() != nullptr;
 }
 
-void HCTweenTextAlpha::Deserialize(const nlohmann::json& f) {
+void HCTweenTextAlpha::Deserialize(eng::FieldReader& f) {
     DoTweener::Deserialize(f);
-    if (f.is_object()) readAlphaFields(f, StartAlpha, EndAlpha, durtion);
+    readAlphaFields(f, StartAlpha, EndAlpha, durtion);
 }
 
 float HCTweenTextAlpha::GetAlpha() {
@@ -255,10 +259,10 @@ void HCTweenTextAlpha::StartValue() {
 // ---- positions -----------------------------------------------------------------
 
 namespace {
-void readMoveFields(const nlohmann::json& f, eng::Vec3& from, eng::Vec3& to, float& time) {
+void readMoveFields(eng::FieldReader& f, eng::Vec3& from, eng::Vec3& to, float& time) {
     readVec3(f, "Form", from);
     readVec3(f, "To", to);
-    readFloat(f, "MoveTime", time);
+    f.read("MoveTime", time);
 }
 } // namespace
 
@@ -267,9 +271,9 @@ eng::Transform& HCTweenLocalPosition::target() {
     return *my;
 }
 
-void HCTweenLocalPosition::Deserialize(const nlohmann::json& f) {
+void HCTweenLocalPosition::Deserialize(eng::FieldReader& f) {
     DoTweener::Deserialize(f);
-    if (f.is_object()) readMoveFields(f, Form, To, MoveTime);
+    readMoveFields(f, Form, To, MoveTime);
 }
 
 void HCTweenLocalPosition::StartValue() {
@@ -292,9 +296,9 @@ eng::ui::RectTransform& HCTweenRectTranPosition::target() {
     return rt;
 }
 
-void HCTweenRectTranPosition::Deserialize(const nlohmann::json& f) {
+void HCTweenRectTranPosition::Deserialize(eng::FieldReader& f) {
     DoTweener::Deserialize(f);
-    if (f.is_object()) readMoveFields(f, Form, To, MoveTime);
+    readMoveFields(f, Form, To, MoveTime);
 }
 
 void HCTweenRectTranPosition::StartValue() {
@@ -325,9 +329,9 @@ eng::Transform& HCTweenLocalRotation::target() {
     return *my;
 }
 
-void HCTweenLocalRotation::Deserialize(const nlohmann::json& f) {
+void HCTweenLocalRotation::Deserialize(eng::FieldReader& f) {
     DoTweener::Deserialize(f);
-    if (f.is_object()) readMoveFields(f, Form, To, MoveTime);
+    readMoveFields(f, Form, To, MoveTime);
 }
 
 void HCTweenLocalRotation::PlayForward() {
@@ -363,12 +367,11 @@ eng::Transform& HCTweenScale::myTransform() {
     return *tr;
 }
 
-void HCTweenScale::Deserialize(const nlohmann::json& f) {
+void HCTweenScale::Deserialize(eng::FieldReader& f) {
     DoTweener::Deserialize(f);
-    if (!f.is_object()) return;
     readVec3(f, "formScale", formScale);
     readVec3(f, "toScale", toScale);
-    readFloat(f, "animTime", animTime);
+    f.read("animTime", animTime);
 }
 
 void HCTweenScale::StartValue() {

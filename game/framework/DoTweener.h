@@ -45,7 +45,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
 
     virtual void DoAwake() {}
     virtual void DoStart() {}
@@ -187,7 +187,7 @@ class HCTweenTextAlpha;
 // fade on the same object (a label placed where an icon was expected).
 class HCTweenAlpha : public ValueTweener<float> {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void PlayForward() override;
     void PlayReverse() override;
     float GetAlpha();
@@ -214,7 +214,7 @@ private:
 // Fades a sprite renderer; without one it does nothing.
 class HCTweenSpriteAlpha : public ValueTweener<float> {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void PlayForward() override;
     void PlayReverse() override;
     float GetAlpha();
@@ -236,7 +236,7 @@ protected:
 // Fades a UI text.
 class HCTweenTextAlpha : public ValueTweener<float> {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void PlayForward() override { StyleFunction(StartAlpha, EndAlpha); }
     void PlayReverse() override { StyleFunction(EndAlpha, StartAlpha); }
     float GetAlpha();
@@ -257,7 +257,7 @@ protected:
 // Moves the local position.
 class HCTweenLocalPosition : public ValueTweener<eng::Vec3> {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void PlayForward() override { StyleFunction(Form, To); }
     void PlayReverse() override { StyleFunction(To, Form); }
 
@@ -283,7 +283,7 @@ class HCTweenPosition : public HCTweenLocalPosition {};
 // back of a Repeatedly run follows the game's clock.
 class HCTweenRectTranPosition : public ValueTweener<eng::Vec3> {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void PlayForward() override { StyleFunction(Form, To); }
     void PlayReverse() override { StyleFunction(To, Form); }
 
@@ -311,7 +311,7 @@ private:
 // first PlayForward of a component starts it.
 class HCTweenLocalRotation : public ValueTweener<eng::Vec3> {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void PlayForward() override;
     void PlayReverse() override { StyleFunction(To, Form); }
 
@@ -337,7 +337,7 @@ private:
 // while the game is paused; repeating styles follow the game's clock.
 class HCTweenScale : public ValueTweener<eng::Vec3> {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void PlayForward() override { StyleFunction(formScale, toScale); }
     void PlayReverse() override { StyleFunction(toScale, formScale); }
     eng::Transform& myTransform();

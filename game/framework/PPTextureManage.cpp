@@ -40,13 +40,8 @@ void PPTextureManage::unregister() {
     }
 }
 
-void PPTextureManage::Deserialize(const nlohmann::json& f) {
-    if (!f.is_object()) return;
-    if (auto it = f.find("preLoadsImgAtlas"); it != f.end() && it->is_array()) {
-        preLoadsImgAtlas.clear();
-        for (const auto& p : *it)
-            if (p.is_string()) preLoadsImgAtlas.push_back(p.get<std::string>());
-    }
+void PPTextureManage::Deserialize(eng::FieldReader& f) {
+    f.read("preLoadsImgAtlas", preLoadsImgAtlas);
 }
 
 PPTextureManage* PPTextureManage::getInstance() {

@@ -33,7 +33,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
 
     static PPTextureManage* getInstance();
 

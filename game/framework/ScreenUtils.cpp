@@ -58,21 +58,8 @@ std::string HexColor::ColorToHex(const eng::Color& c) {
 }
 
 eng::Color HexColor::HexToColor(std::string_view hex) {
-    auto nibble = [](char ch) -> int {
-        if (ch >= '0' && ch <= '9') return ch - '0';
-        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-        return -1;
-    };
     if (hex.size() < 8) return eng::Color::white();
-    float out[4];
-    for (int i = 0; i < 4; ++i) {
-        const int hi = nibble(hex[static_cast<std::size_t>(2 * i)]);
-        const int lo = nibble(hex[static_cast<std::size_t>(2 * i + 1)]);
-        if (hi < 0 || lo < 0) return eng::Color::white();
-        out[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return {out[0], out[1], out[2], out[3]};
+    return eng::parseHexColor(hex.substr(0, 8)).value_or(eng::Color::white());
 }
 
 bool HexColor::IsHexColor(std::string_view s) {
@@ -88,9 +75,9 @@ eng::Vec3 add(eng::Vec3 a, eng::Vec3 b) { return a + b; }
 float length(eng::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 } // namespace
 
-void BezierBase::Deserialize(const nlohmann::json& f) {
-    moveSpeed = f.value("moveSpeed", moveSpeed);
-    jumpHeight = f.value("jumpHeight", jumpHeight);
+void BezierBase::Deserialize(eng::FieldReader& f) {
+    f.read("moveSpeed", moveSpeed);
+    f.read("jumpHeight", jumpHeight);
 }
 
 eng::Vec3 BezierBase::Bezier3At(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, float t) {

@@ -60,7 +60,7 @@ struct Bezier4 {
 // Moves its object along a quadratic arc to a target, then calls back.
 class BezierBase : public eng::Component {
 public:
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void Update() override;
 
     void InitEmit(eng::Vec3 startPosition, eng::Vec3 totalTarget, Callback<> callback);

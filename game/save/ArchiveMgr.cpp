@@ -20,10 +20,10 @@ ArchiveMgr::~ArchiveMgr() {
     if (instance == this) instance = nullptr;
 }
 
-void ArchiveMgr::Deserialize(const nlohmann::json& f) {
-    clearSave = f.value("clearSave", clearSave);
-    isTest = f.value("isTest", isTest);
-    isNewFunction = f.value("isNewFunction", isNewFunction);
+void ArchiveMgr::Deserialize(eng::FieldReader& f) {
+    f.read("clearSave", clearSave);
+    f.read("isTest", isTest);
+    f.read("isNewFunction", isNewFunction);
 }
 
 void ArchiveMgr::Awake() {
@@ -199,6 +199,7 @@ void ArchiveMgr::LoadDateTime() {
 
 void ArchiveMgr::LoadDashboardJson() {
     Config::dashboardJSONDataList.clear();
+    const std::string file = eng::Resources::fileName("Config/DashboardJson");
     auto text = eng::Resources::loadText("Config/DashboardJson");
     auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     auto steps = j.is_object() ? j.find("Dashboard") : j.end();
@@ -206,14 +207,23 @@ void ArchiveMgr::LoadDashboardJson() {
         eng::log::error("the dashboard table Config/DashboardJson is missing or damaged");
         return;
     }
-    for (std::size_t i = 0; i < steps->size(); ++i) {
-        const auto& e = (*steps)[i];
+    // Each step's place is its level, so a bad step ends the ladder there
+    // rather than moving every later step down one.
+    eng::ContentErrors problems;
+    for (std::size_t i = 0; i < steps->size() && !problems.failed(); ++i) {
+        eng::FieldReader e((*steps)[i], file + ": entry Dashboard[" + std::to_string(i) + "]",
+                           problems);
         UiDashboardInfo info;
-        info.duration = e.value("Duration", 0LL);
+        e.read("Duration", info.duration);
         info.mlevel = static_cast<std::int32_t>(i);
-        info.multiple = e.value("Multiple", 0.0f);
-        Config::dashboardJSONDataList.push_back(info);
+        e.read("Multiple", info.multiple);
+        e.reportUnread(eng::FieldReader::Unread::Warning);
+        if (!problems.failed()) Config::dashboardJSONDataList.push_back(info);
     }
+    problems.logWarnings();
+    if (problems.failed())
+        eng::log::error(problems.summary() + "; the dashboard stops at step " +
+                        std::to_string(Config::dashboardJSONDataList.size()));
 }
 
 void ArchiveMgr::LoadDashboardInfo() {

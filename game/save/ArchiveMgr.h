@@ -16,7 +16,7 @@ public:
     ~ArchiveMgr() override;
     static ArchiveMgr* getInst() { return instance; }
 
-    void Deserialize(const nlohmann::json& fields) override;
+    void Deserialize(eng::FieldReader& fields) override;
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -7,6 +7,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/Fields.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -183,6 +184,42 @@ TEST(AnimController, BadStateMachinesAreRefusedWithAReason) {
     }
 }
 
+TEST(AnimResources, AValueOfTheWrongKindNamesWhereItIs) {
+    struct Case {
+        bool controller;
+        const char* doc;
+        const char* where;
+    };
+    const Case cases[] = {
+        {false, R"({ "loop": "yes" })", "clip, key 'loop': expected true or false, got \"yes\""},
+        {false,
+         R"({ "tracks": [ { "property": "rotation", "interpolation": 5, "keys": [ { "t": 0, "v": 0 } ] } ] })",
+         "track, key 'interpolation': expected a string, got 5"},
+        {false, R"({ "events": [ { "t": 0, "name": "hit", "int": 1.5 } ] })",
+         "event \"hit\", key 'int': expected a whole number"},
+        {true, R"({ "states": [ { "name": "a", "speed": "fast" } ] })",
+         "state \"a\", key 'speed': expected a number, got \"fast\""},
+        {true, R"({ "states": [ { "name": "a", "transitions": [ { "to": "a", "conditions": [
+             { "parameter": "p", "mode": "Greater", "threshold": "1" } ] } ] } ] })",
+         "state \"a\", transition 0, key 'conditions[0].threshold': expected a number, got \"1\""},
+        {true, R"({ "parameters": { "p": "x" }, "states": [ { "name": "a" } ] })",
+         "controller, key 'parameters.p': expected a number"},
+        {false, R"({ "lenght": 1 })", "clip, key 'lenght': unknown key"},
+        {true, R"({ "states": [ { "name": "a", "sped": 2 } ] })",
+         "state \"a\", key 'sped': unknown key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        std::string error;
+        const auto doc = json::parse(c.doc);
+        if (c.controller)
+            EXPECT_FALSE(eng::AnimatorController::fromJson(doc, error));
+        else
+            EXPECT_FALSE(eng::AnimationClip::fromJson(doc, error));
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    }
+}
+
 // --- the state machine ----------------------------------------------------------
 
 TEST_F(AnimatorTest, StartsInTheDefaultStateAndFollowsItsParameters) {
@@ -339,7 +376,9 @@ TEST(AnimResources, ControllersAndClipsLoadByResourcePathAndFromSceneFields) {
     eng::registerAnimatorComponents();
     auto comp = eng::ComponentRegistry::create("Animator");
     ASSERT_TRUE(comp);
-    comp->Deserialize(json{{"controller", "Animations/Gear"}, {"speed", 2.0f}});
+    EXPECT_TRUE(
+        testsupport::deserialize(*comp, json{{"controller", "Animations/Gear"}, {"speed", 2.0f}})
+            .empty());
     auto& gear = world.CreateObject("gear");
     auto& anim = static_cast<eng::Animator&>(gear.AddComponent(std::move(comp)));
     world.frame(0.25f);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/Fields.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -169,11 +170,11 @@ TEST_F(ParticleTest, LocalParticlesFollowTheEmitterAndWorldOnesStayBehind) {
 
 TEST_F(ParticleTest, SceneFieldsSetUpTheEmitterAndItPlaysWhenItJoinsTheScene) {
     auto comp = std::make_unique<ParticleEmitter>();
-    comp->Deserialize(nlohmann::json::parse(R"({
+    EXPECT_TRUE(testsupport::deserialize(*comp, nlohmann::json::parse(R"({
         "looping": false, "duration": 0.5, "rate": 0, "bursts": [ { "time": 0, "count": 6 } ],
         "lifetime": [0.2, 0.4], "speed": 3, "space": "world", "stopAction": "destroy",
         "colorOverLife": [ { "t": 1, "color": [1, 1, 1, 0] }, { "t": 0, "color": [1, 1, 1, 1] } ],
-        "sprite": "spark" })"));
+        "sprite": "spark" })")).empty());
     auto& e = static_cast<ParticleEmitter&>(obj.AddComponent(std::move(comp)));
     EXPECT_EQ(e.settings().space, eng::SimulationSpace::World);
     EXPECT_EQ(e.spriteName(), "spark");

@@ -25,12 +25,12 @@ std::string shipped(const std::string& file) {
 
 TEST(TablesTest, LoadersReadCellsByPosition) {
     std::string error;
-    auto levels = loadLevelData(packed("LevelData", R"([["1","12.7","0","1","a"],["2","","x"]])"), error);
+    auto levels = loadLevelData(packed("LevelData", R"([["1","12.7","0","1","a"],["2","","0"]])"), error);
     ASSERT_TRUE(levels) << error;
     ASSERT_EQ(levels->allData.size(), 2u);
     EXPECT_EQ(levels->allData[0].exp, 12); // decimals are cut off
     EXPECT_EQ(levels->allData[0].name, "a");
-    EXPECT_EQ(levels->allData[1].exp, 0);  // empty and junk cells read as 0
+    EXPECT_EQ(levels->allData[1].exp, 0); // an empty cell is a missing value
     EXPECT_EQ(levels->allData[1].expUnit, 0);
     EXPECT_EQ(levels->getConfigByLv(3), nullptr);
     EXPECT_EQ(levels->getConfigByBeltId(1), &levels->allData[0]);
@@ -42,13 +42,53 @@ TEST(TablesTest, LoadersReadCellsByPosition) {
     EXPECT_EQ(units->getConfigByIndex(-1), "");
 }
 
-TEST(TablesTest, WrongKindOrGarbageIsRefused) {
+TEST(TablesTest, ACellThatDoesNotReadLeavesItsRowOutAndSaysWhere) {
+    struct Case {
+        const char* kind;
+        const char* rows;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"LevelData", R"([["1","5"],["2","x","0"],["3","7"]])",
+         "row 2, column 2: expected a whole number (decimals are cut off), got \"x\""},
+        {"LevelData", R"([["1","5"],["2","1e5"],["3","7"]])", "row 2, column 2: expected a whole"},
+        {"LevelData", R"([["1","5"],["2","7","k"],["3","7"]])",
+         "row 2, column 3: expected a whole number from -2147483648"},
+        {"LanguageData", R"([["1","a"],["two","b"],["3","c"]])",
+         "row 2, column 1: expected a whole"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::string error;
+        std::vector<std::string> refused;
+        const std::string text = packed(c.kind, c.rows);
+        std::size_t kept = 0;
+        if (std::string(c.kind) == "LevelData") {
+            auto d = loadLevelData(text, error, &refused);
+            ASSERT_TRUE(d) << error;
+            kept = d->allData.size();
+            EXPECT_EQ(d->allData.back().level, 3);
+        } else {
+            auto d = loadLanguageData(text, error, &refused);
+            ASSERT_TRUE(d) << error;
+            kept = d->languageAllData.size();
+        }
+        EXPECT_EQ(kept, 2u);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find(c.problem), std::string::npos) << refused[0];
+    }
+}
+
+TEST(TablesTest, ExperienceNeedsKeepEveryDigit) {
     std::string error;
-    EXPECT_FALSE(loadLevelData(packed("UnitData", "[]"), error));
-    EXPECT_NE(error.find("UnitData"), std::string::npos);
-    EXPECT_FALSE(loadUnitData("not json", error));
-    EXPECT_FALSE(loadUnitData(R"({"format":"other","kind":"UnitData","rows":[]})", error));
-    EXPECT_FALSE(loadLanguageData(packed("LanguageData", R"([[1,2]])"), error));
+    // 2^24 + 1 is the first whole number a float cannot hold; the second
+    // needs more than 64 bits.
+    auto levels = loadLevelData(packed("LevelData", R"([["1","16777217","0"],
+        ["2","123456789012345678901234567890","1"]])"),
+                                error);
+    ASSERT_TRUE(levels) << error;
+    EXPECT_EQ(levels->allData[0].getExp().toString(), "16777217");
+    EXPECT_EQ(levels->allData[1].getExp().toString(), "123456789012345678901234567890000");
 }
 
 TEST(TablesTest, ExperienceMultiplierGrowsEveryFiveLevels) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
@@ -21,9 +23,9 @@ struct Flavour : eng::Component {
     static inline Events* log = nullptr;
     std::string name = "unset";
     int scoops = 0;
-    void Deserialize(const nlohmann::json& f) override {
-        name = f.value("name", name);
-        scoops = f.value("scoops", scoops);
+    void Deserialize(eng::FieldReader& f) override {
+        f.read("name", name);
+        f.read("scoops", scoops);
         note("Deserialize");
     }
     void Awake() override { note("Awake"); }
@@ -119,14 +121,31 @@ TEST_F(EngineSceneFileTest, BadDescriptionsAreRefusedWithAReason) {
     const Case cases[] = {
         {"unknown component type",
          R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"NoSuchThing"}]}]}]})",
-         "NoSuchThing\" on A/B"},
+         "scene: node 'A/B', key 'components[0].type': expected a registered component type"},
         {"no objects array", R"({"name":"x"})", "objects"},
         {"objects is not an array", R"({"objects":{}})", "objects"},
-        {"node is not an object", R"({"objects":[42]})", "not a JSON object"},
-        {"position of words", R"({"objects":[{"transform":{"position":["a",1]}}]})", "bad value"},
-        {"rotation of words", R"({"objects":[{"transform":{"rotation":"left"}}]})", "bad value"},
-        {"component without a type", R"({"objects":[{"components":[{}]}]})", "unknown component"},
-        {"component that is a number", R"({"objects":[{"components":[7]}]})", "bad value"},
+        {"node is not an object", R"({"objects":[42]})", "expected an object, got 42"},
+        {"position of words", R"({"objects":[{"name":"A","transform":{"position":["a",1]}}]})",
+         "node 'A', key 'transform.position': expected [x, y] or [x, y, z], got [\"a\",1]"},
+        {"rotation of words", R"({"objects":[{"transform":{"rotation":"left"}}]})",
+         "key 'transform.rotation': expected a number, got \"left\""},
+        {"component without a type", R"({"objects":[{"components":[{}]}]})",
+         "key 'components[0].type'"},
+        {"component that is a number", R"({"objects":[{"components":[7]}]})",
+         "key 'components[0]': expected an object, got 7"},
+        {"misspelt node key", R"({"objects":[{"name":"A","chidlren":[]}]})",
+         "node 'A', key 'chidlren': unknown key"},
+        {"field of the wrong type",
+         R"({"objects":[{"name":"A","children":[{"name":"B","components":[
+             {"type":"EngineTest.Flavour","fields":{"scoops":"2"}}]}]}]})",
+         "scene: node 'A/B', component EngineTest.Flavour, key 'scoops': expected a whole number "
+         "from -2147483648 to 2147483647, got \"2\""},
+        {"unknown field",
+         R"({"objects":[{"components":[{"type":"EngineTest.Flavour","fields":{"scops":2}}]}]})",
+         "component EngineTest.Flavour, key 'scops': unknown key"},
+        {"fields that are not an object",
+         R"({"objects":[{"components":[{"type":"EngineTest.Flavour","fields":[1]}]}]})",
+         "key 'components[0].fields': expected an object of the component's fields, got [1]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,9 +156,21 @@ TEST_F(EngineSceneFileTest, BadDescriptionsAreRefusedWithAReason) {
     }
 }
 
+TEST_F(EngineSceneFileTest, BuildingANodeWithNowhereToPutItIsAMisuse) {
+    const auto old = eng::setAssertHandler(
+        [](std::string_view, std::string_view message, std::string_view, int) {
+            throw std::logic_error(std::string(message));
+        });
+    std::string error;
+    EXPECT_THROW(eng::SceneFile::instantiate(nlohmann::json::object(), nullptr, nullptr, error),
+                 std::logic_error);
+    eng::setAssertHandler(old);
+}
+
 TEST_F(EngineSceneFileTest, ASceneThatDoesNotBuildFailsToLoadAndTheGameGoesOn) {
     engtest::LogCapture capture;
-    writeScene("Broken", R"({"objects":[{"name":"A","components":[{"type":"NoSuchThing"}]}]})");
+    writeScene("Broken", R"({"objects":[{"name":"A","components":[{"type":"EngineTest.Flavour",
+                                "fields":{"name":["vanilla"]}}]}]})");
     writeScene("Garbled", "{ not json");
     world.CreateObject("Still here");
     for (const char* name : {"Broken", "Garbled"}) {
@@ -150,7 +181,13 @@ TEST_F(EngineSceneFileTest, ASceneThatDoesNotBuildFailsToLoadAndTheGameGoesOn) {
         EXPECT_TRUE(load->isDone);
         EXPECT_NE(world.Find("Still here"), nullptr);
     }
-    EXPECT_EQ(capture.errors.size(), 2u);
+    ASSERT_EQ(capture.errors.size(), 2u);
+    EXPECT_NE(capture.errors[0].find("Scenes/Broken.json: node 'A', component EngineTest.Flavour, "
+                                     "key 'name': expected a string, got [\"vanilla\"]"),
+              std::string::npos)
+        << capture.errors[0];
+    EXPECT_NE(capture.errors[1].find("Scenes/Garbled.json: not JSON"), std::string::npos)
+        << capture.errors[1];
 }
 
 } // namespace

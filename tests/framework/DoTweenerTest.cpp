@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/Fields.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -222,9 +223,9 @@ TEST_F(FrameworkDoTweener, TimeBasesFollowTheStyle) {
 
 TEST_F(FrameworkDoTweener, SceneFieldsAndEase) {
     auto& t = place<HCTweenLocalPosition>();
-    t.Deserialize(nlohmann::json::parse(R"({
+    EXPECT_TRUE(testsupport::deserialize(t, nlohmann::json::parse(R"({
         "easeStyle": "OutBack", "IsStartRun": false, "style": "PingPong",
-        "Form": [1, 2, 3], "To": { "x": 4 }, "MoveTime": 0.25 })"));
+        "Form": [1, 2, 3], "To": { "x": 4 }, "MoveTime": 0.25 })")).empty());
     EXPECT_EQ(t.easeStyle, eng::Ease::OutBack);
     EXPECT_FALSE(t.IsStartRun);
     EXPECT_EQ(t.style, Style::PingPong);

@@ -128,6 +128,24 @@ TEST_F(RenderAtlasTool, ScaleOptionScalesSizesAndBorders) {
     EXPECT_EQ(panel->border, (eng::SpriteBorder{8, 10, 12, 14}));
 }
 
+TEST_F(RenderAtlasTool, ASpriteThatDoesNotReadIsLeftOutWithItsFileAndKey) {
+    ASSERT_EQ(runTool(kArt.string() + " " + (out / "Test").string()), 0);
+    auto index = nlohmann::json::parse(*eng::Resources::readFile(out / "Test.json"));
+    index["sprites"]["red"]["rect"] = {0, 0, "4", 4};
+    index["sprites"]["panel"]["pivot"] = "centre";
+    std::ofstream(out / "Test.json") << index.dump();
+    engtest::LogCapture capture;
+    auto atlas = eng::SpriteAtlas::load(out / "Test.json");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->spriteNames(), (std::vector<std::string>{"half_blue"}));
+    ASSERT_EQ(capture.errors.size(), 2u);
+    const std::string file = (out / "Test.json").string();
+    EXPECT_EQ(capture.errors[0],
+              file + ": sprite 'panel', key 'pivot': expected [x, y], got \"centre\"");
+    EXPECT_EQ(capture.errors[1], file + ": sprite 'red', key 'rect': expected [x, y, width, "
+                                        "height] in whole pixels, got [0,0,\"4\",4]");
+}
+
 TEST_F(RenderAtlasTool, EmptyFolderGivesAnEmptyAtlasAndBadInputFails) {
     fs::create_directories(out / "empty");
     ASSERT_EQ(runTool((out / "empty").string() + " " + (out / "Empty").string()), 0);

@@ -11,12 +11,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace {
 struct TestProbe : eng::Component {
     static inline std::vector<std::string> log;
     std::string label = "?";
-    void Deserialize(const nlohmann::json& f) override { label = f.value("label", label); }
+    void Deserialize(eng::FieldReader& f) override { f.read("label", label); }
     void Awake() override { log.push_back(label + ":Awake"); }
     void OnEnable() override { log.push_back(label + ":OnEnable"); }
     void OnDisable() override { log.push_back(label + ":OnDisable"); }
@@ -54,6 +55,30 @@ TEST_F(PrefabPoolTest, TemplateCopiesWakeWholeAndFindChildrenByPath) {
     const auto back = eng::Prefabs::toJson(*a);
     EXPECT_EQ(back["children"][0]["children"][0]["name"], "CollectButton");
     EXPECT_EQ(back["components"][0]["type"], "TestProbe");
+}
+
+TEST_F(PrefabPoolTest, ABrokenTemplateIsRefusedByFileAndKeyAndLeavesNothingBehind) {
+    auto& holder = world.CreateObject("holder");
+    engtest::LogCapture capture;
+    const auto broken = nlohmann::json::parse(R"({ "name": "Panel", "children": [
+        { "name": "Close", "components": [ { "type": "TestProbe", "fields": { "label": 12 } } ] } ] })");
+    EXPECT_EQ(eng::Prefabs::InstantiateNode(broken, &holder, "Prefabs/UI/setUI.json"), nullptr);
+    ASSERT_EQ(capture.errors.size(), 1u);
+    EXPECT_NE(capture.errors[0].find("Prefabs/UI/setUI.json: node 'Panel/Close', component "
+                                     "TestProbe, key 'label': expected a string, got 12"),
+              std::string::npos)
+        << capture.errors[0];
+    // The root's own switch is checked too, though the copy is built switched off.
+    EXPECT_EQ(eng::Prefabs::InstantiateNode(nlohmann::json::parse(R"({ "active": "yes" })"),
+                                            &holder, "Prefabs/UI/setUI.json"),
+              nullptr);
+    ASSERT_EQ(capture.errors.size(), 2u);
+    EXPECT_NE(capture.errors[1].find("key 'active': expected true or false, got \"yes\""),
+              std::string::npos)
+        << capture.errors[1];
+    world.frame(0.0f);
+    EXPECT_TRUE(holder.children().empty());
+    EXPECT_TRUE(TestProbe::log.empty()); // the half-built copy never woke
 }
 
 TEST_F(PrefabPoolTest, PoolsParkAndReuseObjects) {

@@ -5,6 +5,8 @@
 #include "TextTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 using namespace eng::text;
 using namespace texttest;
@@ -187,4 +189,33 @@ TEST(TextShaping, TableTextsStayInsideTheirLineBox) {
             }
         }
     }
+}
+
+TEST(TextFontList, AValueOfTheWrongKindRefusesTheListWithItsKey) {
+    const auto dir = std::filesystem::temp_directory_path() / "sw-fontlist-test";
+    std::filesystem::create_directories(dir);
+    const std::string families = R"("families": { "latin": { "regular": { "file": "a.ttf" },
+                                                              "bold": { "file": "b.ttf" } } })";
+    struct Case {
+        const char* languages;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"([{ "name": "English", "direction": "sideways", "fallback": ["latin"] }])",
+         "key 'languages[0].direction': expected one of ltr, rtl, got \"sideways\""},
+        {R"([{ "name": "English", "fallback": "latin" }])",
+         "key 'languages[0].fallback': expected an array of strings, got \"latin\""},
+        {R"([{ "name": "English", "fallback": ["latin"], "lineMetrics": { "ascender": "1", "descender": 0.5 } }])",
+         "key 'languages[0].lineMetrics.ascender': expected a number, got \"1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languages);
+        std::ofstream(dir / "fonts.json")
+            << "{" << families << R"(, "languages": )" << c.languages << "}";
+        FontLibrary fonts;
+        std::string error;
+        EXPECT_FALSE(fonts.load(dir, error));
+        EXPECT_EQ(error, (dir / "fonts.json").string() + ", " + c.problem);
+    }
+    std::filesystem::remove_all(dir);
 }
