@@ -100,8 +100,11 @@ int main(int argc, char** argv) {
     }
     config.firstScene = isScene ? target.substr(7) : "__preview";
     eng::Application app(config);
+    // A template that does not build is a failed preview, whatever the
+    // frames show: a script checking every template must see it.
+    bool built = true;
     if (!isScene) {
-        app.world().registerScene("__preview", [target](eng::Scene& scene) {
+        app.world().registerScene("__preview", [target, &built](eng::Scene& scene) {
             // Texts of the template are filled from the text table.
             scene.CreateRoot("GameDataMgr").AddComponent<GameDataMgr>().nextScene.clear();
             auto& cam = scene.CreateRoot("PreviewCamera").AddComponent<eng::Camera>();
@@ -109,12 +112,18 @@ int main(int argc, char** argv) {
             cam.setBackgroundColor(kGameScreenColor);
             auto doc = eng::Prefabs::load(target);
             std::string error;
-            if (doc && !eng::SceneFile::instantiate(*doc, nullptr, &scene, error,
-                                                    eng::Resources::fileName(target)))
+            if (!doc) {
+                built = false;
+                std::cerr << "scoopworks-preview: template " << target << " does not read\n";
+            } else if (!eng::SceneFile::instantiate(*doc, nullptr, &scene, error,
+                                                    eng::Resources::fileName(target))) {
+                built = false;
                 std::cerr << "scoopworks-preview: " << error << "\n";
+            }
         });
     }
-    const int status = app.run();
+    int status = app.run();
+    if (status == 0 && !built) status = 1;
     if (status == 0) std::cout << out << "\n";
     return status;
 }
