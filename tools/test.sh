@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, builds everything with warnings as
-# errors, fuzzes the save-file reader for a minute, and runs every test.
+# errors, fuzzes the save-file reader for a minute, and runs every test; then
+# runs every test again built with AddressSanitizer and UBSan (the asan
+# preset, whose test environment holds the sanitizer options).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -18,3 +20,7 @@ fi
 grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" build/fuzz.log || true
 
 ctest --preset ci -j"$(nproc)"
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$(nproc)"
+ctest --preset asan -j"$(nproc)"

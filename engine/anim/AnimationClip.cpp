@@ -256,8 +256,9 @@ bool readTrack(const nlohmann::json& j, AnimationTrack& track, std::string& erro
 }
 
 std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>& clipCache() {
-    static std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> cache;
-    return cache;
+    static RootCache<std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>>
+        cache;
+    return cache.get();
 }
 
 } // namespace

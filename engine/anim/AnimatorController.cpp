@@ -117,8 +117,9 @@ bool readState(const nlohmann::json& j, AnimatorState& st, std::string& error) {
 }
 
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> c;
-    return c;
+    static RootCache<std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>>
+        c;
+    return c.get();
 }
 
 } // namespace

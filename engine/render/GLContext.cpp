@@ -6,11 +6,40 @@
 #include <SDL.h>
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SW_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef SW_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace eng {
 namespace gl {
 namespace {
 bool g_live = false;
 std::uint32_t g_epoch = 0;
+
+// The GL driver keeps allocations for the whole process behind its own
+// globals and is unloaded when the video subsystem stops. The leak checker
+// then finds those blocks with nothing pointing at them and no module to name
+// in their stacks, so tools/lsan.supp could not tell them from ours. Under
+// the sanitizers every library loaded by then stays loaded until exit.
+void keepLibrariesLoaded() {
+#ifdef SW_LEAK_CHECKED
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 } // namespace
 
 bool live() {
@@ -82,6 +111,7 @@ std::unique_ptr<GLContext> GLContext::create(const GLContextDef& def, std::strin
         error = "the context is not GL ES 3.0 or later";
         return nullptr;
     }
+    gl::keepLibrariesLoaded();
     gl::g_live = true;
     ++gl::g_epoch;
     ctx->setSwapInterval(def.vsync ? 1 : 0);

@@ -1,14 +1,34 @@
 #include "engine/render/Material.h"
 
 #include "engine/render/Gl.h"
+#include "engine/res/Resources.h"
 
 #include <map>
 
 namespace eng {
 namespace {
+struct Shared {
+    std::map<std::string, std::unique_ptr<Material>, std::less<>> byName;
+    // Materials of shaders read under an earlier asset root. Components may
+    // still point at them, so they are set aside rather than freed.
+    std::vector<std::unique_ptr<Material>> retired;
+    std::uint64_t generation = 0;
+};
+
 std::map<std::string, std::unique_ptr<Material>, std::less<>>& sharedMaterials() {
-    static std::map<std::string, std::unique_ptr<Material>, std::less<>> m;
-    return m;
+    static Shared s;
+    if (s.generation != Resources::generation()) {
+        for (auto it = s.byName.begin(); it != s.byName.end();) {
+            if (it->second->shader() && it->second->shader()->fromResources()) {
+                s.retired.push_back(std::move(it->second));
+                it = s.byName.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        s.generation = Resources::generation();
+    }
+    return s.byName;
 }
 } // namespace
 

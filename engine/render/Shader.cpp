@@ -54,10 +54,17 @@ void main() {
 struct Registry {
     std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
     bool builtIns = false;
+    std::uint64_t generation = 0;
 };
 
 Registry& registry() {
     static Registry r;
+    // Shaders read from Resources/Shaders go when the root moves; built-in
+    // and code-made ones stay.
+    if (r.generation != Resources::generation()) {
+        std::erase_if(r.shaders, [](const auto& e) { return e.second->fromResources(); });
+        r.generation = Resources::generation();
+    }
     return r;
 }
 
@@ -120,18 +127,22 @@ std::shared_ptr<Shader> Shader::find(std::string_view name) {
     }
     auto vertex = Resources::readFile(dir / (base + ".vert"));
     registerSource(base, vertex ? *vertex : std::string(), *fragment);
-    return r.shaders.find(name)->second;
+    auto& shader = r.shaders.find(name)->second;
+    shader->m_fromResources = true;
+    return shader;
 }
 
 unsigned Shader::glProgram() const {
     if (!gl::live()) return 0;
     if (m_program && m_epoch == gl::epoch()) return m_program;
-    if (m_failed) return 0;
+    // A program that failed is tried again in a new context, which may be
+    // another driver's, and reports its error there too.
+    if (m_failedEpoch == gl::epoch()) return 0;
     const GLuint vs = compile(GL_VERTEX_SHADER, m_vertex, m_name);
     const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, m_fragment, m_name) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
-        m_failed = true;
+        m_failedEpoch = gl::epoch();
         return 0;
     }
     const GLuint p = glCreateProgram();
@@ -147,7 +158,7 @@ unsigned Shader::glProgram() const {
         glGetProgramInfoLog(p, sizeof info, nullptr, info);
         log::error("shader " + m_name + " does not link: " + info);
         glDeleteProgram(p);
-        m_failed = true;
+        m_failedEpoch = gl::epoch();
         return 0;
     }
     glUseProgram(p);

@@ -34,6 +34,8 @@ public:
     Shader& operator=(const Shader&) = delete;
 
     const std::string& name() const { return m_name; }
+    // Read from the asset root (rather than built in or made by code).
+    bool fromResources() const { return m_fromResources; }
 
     // Renderer internals: the program (0 when it does not compile) and
     // uniform locations of the current program.
@@ -49,8 +51,9 @@ private:
     std::string m_fragment;
     mutable unsigned m_program = 0;
     mutable unsigned m_epoch = 0;
-    mutable bool m_failed = false;
+    mutable unsigned m_failedEpoch = 0; // epochs start at 1
     mutable int m_viewProjection = -1;
+    bool m_fromResources = false;
 };
 
 } // namespace eng

@@ -9,10 +9,18 @@ std::filesystem::path& rootPath() {
     static std::filesystem::path p = "assets";
     return p;
 }
+std::uint64_t g_generation = 1;
 } // namespace
 
-void Resources::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
+void Resources::setRoot(std::filesystem::path root) {
+    if (root == rootPath()) return;
+    rootPath() = std::move(root);
+    ++g_generation;
+}
 const std::filesystem::path& Resources::root() { return rootPath(); }
+std::uint64_t Resources::generation() {
+    return g_generation;
+}
 
 std::filesystem::path Resources::locateRoot(const std::filesystem::path& fallback) {
     std::error_code ec;

@@ -3,6 +3,7 @@
 // Resources/ (templates, scenes, configuration by resource path) and the
 // packed data files. On the desktop it sits next to the executables.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ public:
     // running executable, else one folder up, else fallback (the build tree).
     static std::filesystem::path locateRoot(const std::filesystem::path& fallback);
     static const std::filesystem::path& root();
+    // Changes whenever the root moves. Whatever keeps things read from below
+    // the root compares it, so a tool or test that moves the root never sees
+    // another root's files.
+    static std::uint64_t generation();
 
     // A resource path such as "Config/ShopInfoJson" maps to a file under
     // Resources/; the extension is found (".json", ".txt", or none).
@@ -37,6 +42,23 @@ public:
     static std::optional<std::string> readFile(const std::filesystem::path& path);
     static std::optional<std::string> readFile(const std::filesystem::path& path,
                                                std::string& error);
+};
+
+// What a module keeps of files read below the asset root, emptied when the
+// root moves.
+template <class T> class RootCache {
+public:
+    T& get() {
+        if (m_generation != Resources::generation()) {
+            m_value = T{};
+            m_generation = Resources::generation();
+        }
+        return m_value;
+    }
+
+private:
+    T m_value{};
+    std::uint64_t m_generation = 0;
 };
 
 } // namespace eng

@@ -13,8 +13,8 @@
 namespace eng {
 namespace {
 std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>& cache() {
-    static std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> c;
-    return c;
+    static RootCache<std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>> c;
+    return c.get();
 }
 } // namespace
 

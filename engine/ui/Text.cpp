@@ -24,8 +24,7 @@ struct Shared {
     text::GlyphAtlas atlas;
     std::vector<std::shared_ptr<Texture>> pages;
     bool loaded = false;
-    std::filesystem::path triedRoot;
-    bool tried = false;
+    std::uint64_t rootGeneration = 0; // the asset root the fonts belong to
 };
 
 Shared& sharedRaw() {
@@ -38,11 +37,12 @@ int g_fontGeneration = 0;
 
 Shared& shared() {
     Shared& s = sharedRaw();
-    // A failed load is tried again once the asset root moves (tools and
-    // tests set it after start).
-    if (!s.loaded && (!s.tried || s.triedRoot != Resources::root())) {
-        s.tried = true;
-        s.triedRoot = Resources::root();
+    // The fonts are the asset root's: tools and tests set the root after
+    // start, and glyphs of another root's fonts would be wrong ones.
+    if (s.rootGeneration != Resources::generation()) {
+        s.rootGeneration = Resources::generation();
+        s.atlas.clear();
+        s.pages.clear();
         std::string error;
         s.loaded = s.fonts.loadFromAssets(error);
         ++g_fontGeneration;
@@ -61,8 +61,7 @@ bool TextResources::loadFonts(const std::filesystem::path& dir, std::string& err
     s.pages.clear();
     s.loaded = s.fonts.load(dir, error);
     ++g_fontGeneration;
-    s.tried = true;
-    s.triedRoot = Resources::root();
+    s.rootGeneration = Resources::generation();
     return s.loaded;
 }
 

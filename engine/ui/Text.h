@@ -92,11 +92,12 @@ private:
 
 // The fonts and glyph atlas the UI texts share, with one texture per atlas
 // page kept in step with the page before each draw. Fonts load from the
-// assets on first use; without them texts lay out empty (and say so once
-// per asset root tried).
+// assets on first use and again whenever the asset root moves; without them
+// texts lay out empty (and say so once per asset root).
 class TextResources {
 public:
-    // Loads the font list of another folder instead (tools, tests).
+    // Loads the font list of another folder instead (tools, tests), until
+    // the asset root moves.
     static bool loadFonts(const std::filesystem::path& fontsDir, std::string& error);
     static text::FontLibrary& fonts();
     static text::GlyphAtlas& atlas();

@@ -26,22 +26,30 @@ TEST_F(LoadingScreenTest, FadeTakesOneHundredFramesThenHandsOver) {
     auto owned = std::make_unique<LoadingScene>();
     owned->sceneToLoad = "Next";
     auto& screen = static_cast<LoadingScene&>(managers->AddComponent(std::move(owned)));
+    // The switch frees the loading screen with its scene, so what it showed
+    // last is read on the frame before.
+    struct Shown {
+        int fadeSteps = 0;
+        float fadeInput = 0.0f;
+        float alpha = -1.0f;
+        int progress = 0;
+    } last;
     int frame = 0;
     int handedOverAt = -1;
-    float alphaBefore = -1.0f;
     while (frame < 400 && handedOverAt < 0) {
-        const float a = screen.logoAlpha();
-        EXPECT_GE(a, alphaBefore); // the logo only ever fades in
-        alphaBefore = a;
+        const Shown now{screen.fadeSteps(), screen.lastFadeInput(), screen.logoAlpha(),
+                        screen.displayProgress()};
+        EXPECT_GE(now.alpha, last.alpha); // the logo only ever fades in
+        last = now;
         frames(1);
         ++frame;
         if (world->activeScene().name() == "Next") handedOverAt = frame;
     }
     EXPECT_TRUE(built);
-    EXPECT_EQ(screen.fadeSteps(), 100);
-    EXPECT_FLOAT_EQ(screen.lastFadeInput(), 3.0f);
-    EXPECT_FLOAT_EQ(screen.logoAlpha(), 1.0f);
-    EXPECT_EQ(screen.displayProgress(), 100);
+    EXPECT_EQ(last.fadeSteps, 100);
+    EXPECT_FLOAT_EQ(last.fadeInput, 3.0f);
+    EXPECT_FLOAT_EQ(last.alpha, 1.0f);
+    EXPECT_EQ(last.progress, 100);
     // One fade step per frame: the hand-over cannot come before the 100th.
     EXPECT_GE(handedOverAt, 100);
     EXPECT_LE(handedOverAt, 110);

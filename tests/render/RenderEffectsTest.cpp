@@ -156,6 +156,42 @@ void main() {
     eng::Resources::setRoot(oldRoot);
 }
 
+TEST_F(RenderMaterials, ShadersAreTheCurrentRootsAndOldMaterialsStayUsable) {
+    const auto oldRoot = eng::Resources::root();
+    engtest::TempDir a, b;
+    for (auto [root, colour] :
+         {std::pair{&a, "vec4(1.0, 0.0, 0.0, 1.0)"}, std::pair{&b, "vec4(0.0, 0.0, 1.0, 1.0)"}}) {
+        std::filesystem::create_directories(*root / "Resources/Shaders");
+        std::ofstream(*root / "Resources/Shaders/Flat.frag")
+            << "#version 300 es\nprecision mediump float;\nout vec4 fragColor;\n"
+               "void main() { fragColor = "
+            << colour << "; }\n";
+    }
+    auto white = solid(255, 255, 255);
+    const auto centre = [&](const eng::Material* m) {
+        auto px = drawSquare(4, Color::black(), [&](eng::Renderer& r) {
+            r.submitQuad(white.get(), {}, box(-5, -5, 5, 5), Color::white(), m);
+        });
+        return at(px, 4, 2, 2);
+    };
+
+    eng::Resources::setRoot(a.path());
+    const eng::Material* fromA = eng::Material::shared("Flat");
+    ASSERT_NE(fromA, nullptr);
+    EXPECT_TRUE(near(centre(fromA), {255, 0, 0, 255}));
+
+    eng::Resources::setRoot(b.path());
+    const eng::Material* fromB = eng::Material::shared("Flat");
+    ASSERT_NE(fromB, nullptr);
+    EXPECT_TRUE(near(centre(fromB), {0, 0, 255, 255}));
+    EXPECT_EQ(eng::Shader::find("Flat").get(), fromB->shader());
+    // A sprite set up under the first root keeps drawing as it did.
+    EXPECT_TRUE(near(centre(fromA), {255, 0, 0, 255}));
+    // Built-in shaders are nobody's files and stay.
+    EXPECT_EQ(eng::Material::shared("Grey"), &eng::Material::grey());
+    eng::Resources::setRoot(oldRoot);
+}
+
 // ---- batching ---------------------------------------------------------------
 
 // How many draw calls a frame of sprites from two atlases takes. The Null
@@ -230,6 +266,36 @@ TEST_F(RenderBatchingGL, TwoAtlasesTwoCallsEverySpriteDrawn) {
 
 // Phones drop the GL context when the game goes to the background; what
 // was uploaded must come back by itself in the next one.
+TEST(RenderContext, AShaderThatDoesNotCompileSaysSoInEveryContext) {
+    engtest::TempDir root;
+    std::filesystem::create_directories(root / "Resources/Shaders");
+    std::ofstream(root / "Resources/Shaders/Broken.frag") << "#version 300 es\nnot glsl\n";
+    const auto oldRoot = eng::Resources::root();
+    eng::Resources::setRoot(root.path());
+    auto tex = solid(0, 200, 0);
+    auto target = eng::RenderTarget::create(4, 4);
+    for (int round = 0; round < 2; ++round) {
+        std::string error;
+        eng::GLContextDef def;
+        def.width = 16;
+        def.height = 16;
+        def.offscreen = true;
+        auto ctx = eng::GLContext::create(def, error);
+        if (!ctx) GTEST_SKIP() << "no offscreen GL ES 3.0 context (" << error << ")";
+        LogCapture logs;
+        eng::Renderer r;
+        r.beginFrame(16, 16);
+        r.addCamera(squareCamera(target.get(), Color::black()));
+        r.submitQuad(tex.get(), {}, box(-5, -5, 5, 5), Color::white(),
+                     eng::Material::shared("Broken"));
+        r.endFrame();
+        EXPECT_TRUE(logs.saw("Broken")) << "context " << round;
+        EXPECT_TRUE(near(at(target->readPixels(), 4, 2, 2), {0, 200, 0, 255}))
+            << "context " << round;
+    }
+    eng::Resources::setRoot(oldRoot);
+}
+
 TEST(RenderContext, TexturesAndShadersSurviveANewContext) {
     auto tex = solid(0, 200, 0);
     auto target = eng::RenderTarget::create(4, 4);
