@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, builds everything with warnings as
-# errors, fuzzes the save-file reader for a minute, and runs every test; then
+# errors, fuzzes the save-file reader for a minute, and runs every test (and
+# the unit suites three times over in one process); then
 # runs every test again built with AddressSanitizer and UBSan (the asan
 # preset, whose test environment holds the sanitizer options).
 set -euo pipefail
@@ -20,6 +21,11 @@ fi
 grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" build/fuzz.log || true
 
 ctest --preset ci -j"$(nproc)"
+# The suites must also pass repeated in one process: no cache or registry may
+# keep what an earlier test left behind.
+./build/ci/bin/sw_tests --gtest_repeat=3 --gtest_brief=1 >build/repeat.log 2>&1 ||
+  { tail -n 60 build/repeat.log; echo "the suites fail when repeated in one process"; exit 1; }
+tail -n 2 build/repeat.log
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$(nproc)"
