@@ -19,8 +19,8 @@
 #include "game/save/Config.h"
 
 namespace {
-// Ticks per second of the save records' clock.
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
+// The save records' clock is the calendar's.
+constexpr std::int64_t kTicksPerSecond = CommonWorkFlow::DateTime::TicksPerSecond;
 
 const LevelData* levelTable() {
     auto* data = GameDataMgr::getInst();

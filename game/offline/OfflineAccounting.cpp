@@ -2,14 +2,15 @@
 
 #include "game/base/Saturating.h"
 #include "game/data/GameDataUtils.h"
+#include "game/framework/TimeHelper.h"
 #include "game/save/Config.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-// Ticks per second of the save records' clock.
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
+// The save records' clock is the calendar's.
+constexpr std::int64_t kTicksPerSecond = CommonWorkFlow::DateTime::TicksPerSecond;
 } // namespace
 
 std::int32_t OfflineAccounting::setOfflineSecond(BuffList& buffs) {
