@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIComponents.h"
@@ -12,6 +13,7 @@
 #include "game/core/LoadingScene.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/Localization.h"
+#include "game/lines/LineComponents.h"
 #include "game/framework/WebRequestMonitor.h"
 #include "game/framework/WindowStack.h"
 #include "game/save/ArchiveMgr.h"
@@ -22,7 +24,9 @@ void registerGameComponents() {
     eng::registerParticleComponents();
     eng::ui::registerUIComponents();
     eng::registerRenderComponents();
+    eng::registerPhysicsComponents();
     registerFrameworkComponents();
+    registerLineComponents();
     ComponentRegistry::add<LoadingScene>("LoadingScene");
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");

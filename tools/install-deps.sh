@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libfreetype-dev libharfbuzz-dev libstb-dev fonts-noto-core fonts-noto-cjk fonttools
-  libepoxy-dev librsvg2-dev libcairo2-dev
+  libepoxy-dev librsvg2-dev libcairo2-dev libbox2d-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 

@@ -1,0 +1,5 @@
+#include "engine/physics/Physics2D.h"
+
+namespace eng {
+void registerPhysicsComponents() {}
+} // namespace eng

@@ -1,0 +1,4 @@
+#include "engine/scene/ComponentRegistry.h"
+#include "game/lines/LineComponents.h"
+
+void registerLinePanelComponents() {}
