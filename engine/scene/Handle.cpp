@@ -107,3 +107,11 @@ void release(ComponentId id) { components().release(id); }
 } // namespace handle_detail
 
 } // namespace eng
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng::handle_detail {
+ObjectId idOf(const GameObject& object) { return object.id(); }
+ComponentId idOf(const Component& component) { return component.id(); }
+} // namespace eng::handle_detail

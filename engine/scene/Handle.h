@@ -54,6 +54,11 @@ Component* lookupLive(ComponentId id);
 
 // A typed reference to a GameObject or a component (of type T or derived
 // from it) that reads as empty once its target is going away.
+namespace handle_detail {
+ObjectId idOf(const GameObject& object);
+ComponentId idOf(const Component& component);
+} // namespace handle_detail
+
 template <class T> class Handle {
     static constexpr bool kObject = std::is_same_v<std::remove_const_t<T>, GameObject>;
 
@@ -62,8 +67,8 @@ public:
 
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* target) : m_id(target ? target->id() : Id{}) {}
-    Handle(T& target) : m_id(target.id()) {}
+    Handle(T* target) : m_id(target ? idOf(*target) : Id{}) {}
+    Handle(T& target) : m_id(idOf(target)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Handle(const Handle<U>& other) : m_id(other.id()) {}
 
@@ -92,7 +97,7 @@ public:
     Id id() const { return m_id; }
     // Whether this handle was made from p (gone or not); compares ids, so an
     // object made later at the same address is not taken for the old one.
-    bool refersTo(const T* p) const { return p && m_id && p->id() == m_id; }
+    bool refersTo(const T* p) const { return p && m_id && idOf(*p) == m_id; }
     void reset() { m_id = {}; }
 
     // Two handles are equal when made from the same target.
@@ -101,6 +106,9 @@ public:
     friend bool operator==(const Handle& h, std::nullptr_t) { return h.get() == nullptr; }
 
 private:
+    // Through the base class: a component may have a field of its own called id.
+    static Id idOf(const T& target) { return handle_detail::idOf(target); }
+
     Id m_id;
 };
 

@@ -21,7 +21,7 @@ template <class T> Resolve resolverFor() {
             return true;
         } else {
             if (T* c = target.GetComponent<T>()) {
-                out.bind(target.id(), c->id());
+                out.bind(target.id(), handle_detail::idOf(*c));
                 return true;
             }
             whyNot = "has no component of the referenced type";
@@ -37,7 +37,9 @@ template <class T> void ObjectRef<T>::set(T* target) {
     } else if constexpr (std::is_same_v<T, GameObject>) {
         bind(target->id(), {});
     } else {
-        bind(target->gameObject().id(), target->id());
+        // Through the base: a component may have a field of its own called id.
+        const Component& c = *target;
+        bind(c.gameObject().id(), handle_detail::idOf(c));
     }
 }
 

@@ -35,7 +35,7 @@ public:
     // true: the finger drags at deltaX (0.08..5); false: released.
     void accelerateSpeed(bool accelerate, float deltaX);
 
-    MaterialMachine* material() const { return materialMachine.get(); }
+    MaterialMachine* material() const; // materialMachine.get()
     Mechanism* cream() const { return iceCream.get(); }
     Mechanism* grinder() const { return gearGrinder.get(); }
     // Items lying on the belt now (handles: an item may be destroyed by

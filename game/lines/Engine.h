@@ -89,8 +89,8 @@ public:
     // The sprite for type, colour and part; empty when that part keeps its look.
     static const std::string& switchSpriteName(int type, int colour, int part);
 
-    BeltEngine* in() const { return beltIn.get(); }
-    BeltEngine* out() const { return beltOut.get(); }
+    BeltEngine* in() const;  // beltIn.get()
+    BeltEngine* out() const; // beltOut.get()
     // Tallies for tests, reports and the balance notes (never saved).
     struct Tally {
         long long materialCreated = 0, creamCreated = 0, pestCreated = 0;
