@@ -337,8 +337,8 @@ def mint_head(c, t):
 def straw_body(c, t):
     """Crushing-block machine: an arched body under a scalloped cream awning."""
     doc = Doc(400, 290)
-    body = "M14 282 V110 Q14 26 200 22 Q386 26 386 110 V282 Z"
-    doc.add(P("M20 288 V116 Q20 32 206 28 Q392 32 392 116 V288 Z", SHADOW, ' fill-opacity="0.2"'))
+    body = "M14 254 V110 Q14 26 200 22 Q386 26 386 110 V254 Q386 282 358 282 H42 Q14 282 14 254 Z"
+    doc.add(P("M20 260 V116 Q20 32 206 28 Q392 32 392 116 V260 Q392 286 364 286 H48 Q20 286 20 260 Z", SHADOW, ' fill-opacity="0.2"'))
     ol(doc, body, face(doc, c), c["ink"])
     shine(doc, "M40 96 Q60 46 150 36", 10, 0.3)
     # scalloped awning band
@@ -672,9 +672,9 @@ def scoop_d(cx, cy, r):
             f"Q{f(cx - r - 2)} {f(cy + r * .5)} {f(cx - r)} {f(cy)} Z")
 
 
-def swirl(doc, c, cx, base, w, inkc=None, twist=None):
+def swirl(doc, c, cx, base, w, inkc=None, twist=None, heights=(15, 13, 12), tiph=12):
     inkc = inkc or c["ink"]
-    tiers = [(w, 15), (w * 0.78, 13), (w * 0.54, 12)]
+    tiers = [(w, heights[0]), (w * 0.78, heights[1]), (w * 0.54, heights[2])]
     y = base
     for i, (tw, th) in enumerate(tiers):
         y -= th
@@ -682,9 +682,9 @@ def swirl(doc, c, cx, base, w, inkc=None, twist=None):
         col = twist if (twist and i % 2 == 1) else c
         ol(doc, d, doc.lin([(0, col["l"]), (0.5, col["m"]), (1, col["d"])]), inkc, 6)
         doc.add(line(f"M{f(cx - tw / 2 + 5)} {f(y + 4)} Q{f(cx - tw / 4)} {f(y + 1.5)} {f(cx)} {f(y + 2.5)}", WHITE, 2.2, 0.65))
-    tip = f"M{f(cx - 7)} {f(y + 2)} Q{f(cx - 4)} {f(y - 12)} {f(cx + 5)} {f(y - 12)} Q{f(cx + 1)} {f(y - 5)} {f(cx + 7)} {f(y + 2)} Z"
+    tip = f"M{f(cx - 7)} {f(y + 2)} Q{f(cx - 4)} {f(y - tiph)} {f(cx + 5)} {f(y - tiph)} Q{f(cx + 1)} {f(y - tiph * 0.4)} {f(cx + 7)} {f(y + 2)} Z"
     ol(doc, tip, c["l"] if not twist else twist["l"], inkc, 6)
-    return y - 12
+    return y - tiph
 
 
 FLAVOURS = {
@@ -793,6 +793,8 @@ def topping(doc, kind, cx, y, rng):
         ol(doc, poly([(cx + 2, y + 6), (cx + 8, y - 12), (cx + 13, y - 10), (cx + 8, y + 8)]), CARAMEL["l"], CHOC["ink"], 3)
         doc.add(line(f"M{cx + 6} {y - 4} L{cx + 11} {y - 2}", CARAMEL["d"], 1.2))
     elif kind == "cookie":
+        for dx, dy in ((-10, 10), (6, 8), (-2, 16), (11, 15), (-13, 19), (2, 22)):
+            doc.add(P(blob(cx + dx, y + dy, 2.2, 5, 0.25, seed=dx), CHOC["d"]))
         ol(doc, circ(cx + 3, y - 2, 7), CHOC["m"], CHOC["ink"], 3)
         doc.add(P(circ(cx + 3, y - 2, 4.5), CREAM["l"]), P(circ(cx + 3, y - 2, 3), CHOC["d"]))
     elif kind == "seeds":
@@ -813,12 +815,14 @@ def icecream(k, spec):
     # scoops or swirl first, the container in front
     if isinstance(scoops, tuple):
         twist = FLAVOURS[scoops[2]] if len(scoops) > 2 else None
-        ytop = swirl(doc, FLAVOURS[scoops[1]], cx, base + 6, 48, twist=twist)
-        ty = ytop + 10
+        # the bottom tier ends under the rim, so no swirl shows round the cone
+        ytop = swirl(doc, FLAVOURS[scoops[1]], cx, base if container == "cone" else base + 2, 46, twist=twist, heights=(13, 11, 10), tiph=9)
+        ty = ytop + 9
     else:
         n = len(scoops)
-        r = 20 if n == 1 else (17 if n == 2 else 14)
-        y = base - 6
+        r = 20 if n == 1 else (17 if n == 2 else 13)
+        y = base - 6 + (3 if n == 3 else 0)
+        rise = 1.25 if n < 3 else 1.05
         ty = y
         for i, name in enumerate(scoops):
             c = FLAVOURS[name]
@@ -826,7 +830,7 @@ def icecream(k, spec):
             ol(doc, scoop_d(sx, y, r), doc.rad([(0, c["l"]), (0.55, c["m"]), (1, c["d"])]), c["ink"], 6)
             doc.add(line(f"M{f(sx - r * 0.62)} {f(y - r * 0.1)} Q{f(sx - r * 0.55)} {f(y - r * 0.65)} {f(sx - r * 0.1)} {f(y - r * 0.8)}", WHITE, 3, 0.7))
             ty = y - r * 0.95
-            y -= r * 1.25
+            y -= r * rise
         ty += 4
     if container == "cone":
         draw_cone_small(doc, cx, base, 84, 40)
@@ -841,7 +845,7 @@ def make_icecreams():
         icecream(k, spec)
     # The swirl the machine pours, drawn light grey so a tint shows through.
     doc = Doc(70, 90)
-    swirl(doc, dict(l="#FFFFFF", m="#F4F4F4", d="#D8D8D8"), 35, 86, 58, inkc="#BDBDBD")
+    swirl(doc, dict(l="#FFFFFF", m="#F4F4F4", d="#D8D8D8"), 35, 82, 58, inkc="#BDBDBD")
     save("icecream_fill", doc, {"pivot": [0.5, 0.05]})
     doc = Doc(120, 120)
     g = doc.rad([(0, YELLOW["l"], 0.95), (0.45, YELLOW["m"], 0.55), (1, YELLOW["m"], 0)], 0.5, 0.5, 0.5)
@@ -976,10 +980,12 @@ def mat_peach(d):
 
 
 def mat_mango(d):
-    b = "M10 34 Q6 14 24 10 Q44 6 50 26 Q52 44 36 48 Q18 52 10 34 Z"
-    ol(d, b, d.lin([(0, "#FFE070"), (0.5, "#FFB040"), (1, "#F06A3A")], 0.2, 0, 0.8, 1), "#8A3E0B", 6)
-    d.add(P(ell(22, 24, 8, 10), GREEN["m"], ' fill-opacity="0.35"'))
-    sparkle(d, 18, 20, 3.5, 2)
+    b = "M12 44 Q4 30 10 20 Q18 10 30 14 Q36 18 42 16 Q52 22 50 36 Q46 50 30 50 Q18 52 12 44 Z"
+    ol(d, b, d.lin([(0, "#FFE070"), (0.5, "#FFB040"), (1, "#F06A3A")], 0.8, 0, 0.2, 1), "#8A3E0B", 6)
+    d.add(P(ell(40, 26, 8, 6), RED["m"], ' fill-opacity="0.35"'))
+    d.add(line("M36 16 Q38 10 42 8", CHOC["m"], 3))
+    ol(d, leaf_d(40, 10, -14, -2, 4), GREEN["m"], GREEN["ink"], 3)
+    sparkle(d, 14, 26, 3.5, 2)
 
 
 def mat_pineapple(d):
@@ -993,12 +999,12 @@ def mat_pineapple(d):
 
 
 def mat_coconut(d):
-    ol(d, "M6 28 A22 22 0 0 0 50 28 Z", CHOC["m"], CHOC["ink"], 6)
-    d.add(P("M10 28 A18 18 0 0 0 46 28 Z", WHITE))
-    d.add(P("M6 26 H50 V30 H6 Z", CHOC["d"]))
-    ol(d, "M12 22 A16 12 0 0 1 44 22 Z", CHOC["l"], CHOC["ink"], 5)
-    dots(d, [(20, 38), (34, 36), (28, 44)], 0.9, CREAM["d"])
-    d.add(line("M14 24 Q22 14 32 14", WHITE, 2, 0.4))
+    ol(d, "M6 26 A22 22 0 0 0 50 26 Z", d.rad([(0, CHOC["l"]), (1, CHOC["d"])]), CHOC["ink"], 6)
+    for x, y in ((16, 36), (24, 42), (34, 40), (40, 33), (28, 34)):
+        d.add(line(f"M{x} {y} l3 2", CHOC["ink"], 1.5, 0.7))
+    ol(d, ell(28, 26, 22, 9), WHITE, CHOC["ink"], 5)
+    d.add(P(ell(28, 26, 16, 5.5), d.lin([(0, CREAM["d"]), (1, CREAM["l"])])))
+    sparkle(d, 14, 23, 3, 1.6)
 
 
 def mat_raspberry(d):
@@ -1029,12 +1035,14 @@ def mat_pumpkin(d):
 
 
 def mat_carrot(d):
-    b = "M10 20 Q18 12 28 18 L46 46 Q48 50 44 48 L16 32 Q6 28 10 20 Z"
+    d.add('<g transform="translate(4 4)">')
+    b = "M10 20 Q18 12 28 18 L44 42 Q46 46 42 44 L16 32 Q6 28 10 20 Z"
     ol(d, b, d.lin([(0, ORANGE["l"]), (0.4, ORANGE["m"]), (1, ORANGE["d"])], 0, 0, 1, 1), ORANGE["ink"], 6)
     for x, y in ((20, 24), (28, 30), (34, 36)):
         d.add(line(f"M{x} {y} l4 -3", ORANGE["ink"], 1.6, 0.6))
-    for lx, ly in ((-4, -12), (-10, -6), (-12, 2)):
+    for lx, ly in ((-2, -13), (-8, -8), (-9, 0)):
         ol(d, leaf_d(12, 18, lx, ly, 3), GREEN["m"], GREEN["ink"], 3)
+    d.add("</g>")
 
 
 def mat_corn(d):
@@ -1183,7 +1191,7 @@ def mat_caramel(d):
 
 
 def mat_candy(d):
-    d.add(line("M28 30 L28 54", CREAM["ink"], 7), line("M28 30 L28 53", CREAM["l"], 3))
+    d.add(line("M28 30 L28 50", CREAM["ink"], 7), line("M28 30 L28 49", CREAM["l"], 3))
     ol(d, circ(28, 24, 18), WHITE, STRAW["ink"], 6)
     s = ""
     for i in range(4):
@@ -1207,7 +1215,7 @@ def mat_honey(d):
     ol(d, hexd, d.lin([(0, YELLOW["l"]), (0.4, YELLOW["m"]), (1, ORANGE["m"])]), YELLOW["ink"], 5)
     for x, y in cells:
         d.add(P(poly([(x + 6 * math.cos(math.radians(a)), y + 6 * math.sin(math.radians(a))) for a in range(30, 390, 60)]), ORANGE["m"], ' fill-opacity="0.7"'))
-    ol(d, "M34 48 Q30 54 34 56 Q38 54 34 48 Z", ORANGE["m"], YELLOW["ink"], 2)
+    ol(d, "M28 44 Q24 49 28 51 Q32 49 28 44 Z", ORANGE["m"], YELLOW["ink"], 2)
 
 
 def mat_marshmallow(d):
@@ -1431,7 +1439,7 @@ def make_panels():
     sparkle(doc, 42, 36, 10, 5)
     for x, y in ((44, 200), (956, 200)):
         bolt(doc, x, y, 7, CARAMEL)
-    save("lock_plate", doc, {"border": [80, 80, 80, 80]})
+    save("lock_plate", doc)
     # shade: clear at the top to solid choc-900 at the bottom; the flat tint
     # under it is the same colour, so tint both with one alpha.
     doc = Doc(1080, 200)
@@ -1465,7 +1473,7 @@ def make_panels():
 
 
 # ---------------------------------------------------------- contact sheet --
-def sheet(title, names, scale=1.0, gap=18):
+def sheet(title, names, scale=1.0, gap=18, where=PREVIEW):
     """Shelf-packs names onto the 1080 x 1920 canvas on cream, top down."""
     kids = [{"name": "Cream", "transform": {"position": [0, 0, 0], "scale": [140, 250, 1]},
              "components": [{"type": "SpriteRenderer", "fields": {
@@ -1487,7 +1495,7 @@ def sheet(title, names, scale=1.0, gap=18):
         x += w + gap
         row = max(row, h)
     doc = {"name": title, "children": kids}
-    with open(os.path.join(PREVIEW, title + ".json"), "w") as fh:
+    with open(os.path.join(where, title + ".json"), "w") as fh:
         fh.write(json.dumps(doc, indent=1) + "\n")
     if y + row > 1920:
         print(f"warning: {title} runs off the canvas ({y + row} px)", file=sys.stderr)
@@ -1527,7 +1535,14 @@ def main():
     sheet("EngineArt", machines)
     sheet("EngineArtParts", rest)
     sheet("EngineArtItems", creams + sorted(items, key=lambda n: (n.endswith("_p"), n)), 1.0, 14)
-    sheet("EngineArtLarge", large)
+    sheet("EngineArtLarge", large, 0.9)
+    # --zoom DIR: enlarged sheets for a close look, written outside the tree
+    if "--zoom" in sys.argv:
+        where = sys.argv[sys.argv.index("--zoom") + 1]
+        sheet("ZoomItems", sorted(n for n in items if not n.endswith("_p") and "piece" not in n), 2.0, 8, where)
+        sheet("ZoomPieces", sorted(n for n in items if n.endswith("_p") or "piece" in n), 3.0, 8, where)
+        sheet("ZoomCreams", creams + ["cone", "cone_holder", "nozzle", "nozzle_head_plate", "light_on", "light_off",
+                                      "belt_cleat", "belt_cleat_fast", "belt_roller", "piston_rod"], 2.5, 10, where)
     print(f"{len(SPRITES)} sprites written to {os.path.relpath(OUT, ROOT)}")
 
 
