@@ -252,6 +252,9 @@ def steel_body(c, t):
     for x, y, r in ((92, 212, 54), (190, 224, 40)):
         doc.add(P(circ(x, y, r + 4), c["ink"]), P(circ(x, y, r), doc.lin([(0, c["d"]), (1, c["ink"])])))
         doc.add(P(circ(x, y, r - 8), SHADOW, ' fill-opacity="0.22"'))
+        # a gear silhouette, so the bay reads even before a gear turns in it
+        doc.add(P(gear_d(x, y, 10 if r > 45 else 8, r - 10, r - 17) + " " + circ(x, y, r * 0.22), c["m"],
+                  ' fill-opacity="0.55" fill-rule="evenodd"'))
         doc.add(line(f"M{x - r + 6} {y - 10} A{r - 6} {r - 6} 0 0 1 {x - 10} {y - r + 6}", c["l"], 3, 0.7))
     # control window with a dial on the right
     doc.add(P(rr(266, 166, 100, 88, 18), c["ink"]), P(rr(271, 171, 90, 78, 14), doc.lin([(0, CREAM["l"]), (1, CREAM["d"])])))
@@ -329,7 +332,7 @@ def mint_head(c, t):
     doc.add(P(rr(18, 9, 114, 10, 5), WHITE, ' fill-opacity="0.32"'))
     # the single gear emblem of the family
     doc.add(P(gear_d(75, 24, 8, 11, 8), c["ink"], ' stroke="%s" stroke-width="3" stroke-linejoin="round"' % c["ink"]))
-    doc.add(P(gear_d(75, 24, 8, 10, 7), t["l"]), P(circ(75, 24, 3.5), c["ink"]))
+    doc.add(P(gear_d(75, 24, 8, 10, 7), CREAM["l"]), P(circ(75, 24, 3.5), c["ink"]))
     sparkle(doc, 20, 15, 6, 3)
     return doc
 
@@ -402,8 +405,11 @@ def make_wall():
         doc.add(P(rr(x + 20, 40, 202, 14, 7), WHITE, ' fill-opacity="0.5"'))
         for bx, by in ((x + 20, 70), (x + 222, 70), (x + 20, 394), (x + 222, 394)):
             doc.add(P(circ(bx, by, 6), CARAMEL["d"], ' fill-opacity="0.55"'), P(circ(bx - 1, by - 1, 3), CREAM["l"]))
-    # a pipe along the panels
-    doc.add(P(rr(0, 432, 1080, 20, 0), CARAMEL["d"], ' fill-opacity="0.5"'))
+    # a mint tile band above the baseboard, the wall's accent
+    doc.add(P(rr(0, 428, 1080, 24, 0), MINT["ink"], ' fill-opacity="0.35"'))
+    tiles = " ".join(rr(i * 24 + 1, 430 + (i % 2) * 0, 22, 20, 4) for i in range(45))
+    doc.add(P(tiles, doc.lin([(0, MINT["l"]), (1, MINT["m"])])))
+    doc.add(P(" ".join(rr(i * 48 + 4, 432, 14, 4, 2) for i in range(23)), WHITE, ' fill-opacity="0.6"'))
     doc.add(P(rr(0, 452, 1080, 28, 0), doc.lin([(0, CARAMEL["l"]), (0.4, CARAMEL["m"]), (1, CARAMEL["d"])])))
     doc.add(P(rr(0, 452, 1080, 4, 0), CHOC["m"], ' fill-opacity="0.5"'))
     doc.add(P(rr(0, 476, 1080, 4, 0), CHOC["d"], ' fill-opacity="0.6"'))
@@ -1447,10 +1453,12 @@ def make_panels():
     save("shade", doc)
     doc = Doc(160, 80)
     streak = "M6 48 Q70 30 150 36 Q156 40 150 44 Q70 54 6 48 Z"
-    doc.add(P(streak, doc.lin([(0, WHITE, 0), (0.6, YELLOW["l"], 0.7), (1, WHITE, 1)], 0, 0, 1, 0)))
+    wide = "M4 52 Q70 22 152 30 Q158 40 152 50 Q70 62 4 52 Z"
+    doc.add(P(wide, doc.lin([(0, YELLOW["m"], 0), (0.7, YELLOW["m"], 0.45), (1, YELLOW["d"], 0.7)], 0, 0, 1, 0)))
+    doc.add(P(streak, doc.lin([(0, WHITE, 0), (0.6, YELLOW["l"], 0.9), (1, WHITE, 1)], 0, 0, 1, 0)))
     doc.add(P("M40 46 Q90 38 148 40", "none", f' stroke="{WHITE}" stroke-width="3" stroke-linecap="round" stroke-opacity="0.9"'))
     for x, y, r in ((136, 26, 6), (112, 58, 4), (150, 54, 3)):
-        doc.add(P(star_d(x, y, r, r * 0.35, 4), WHITE, ' fill-opacity="0.9"'))
+        ol(doc, star_d(x, y, r, r * 0.35, 4), WHITE, YELLOW["d"], 2)
     save("flick_effect", doc)
     # burst note: a folded banknote with a coin mark
     doc = Doc(64, 40)
@@ -1504,6 +1512,41 @@ def sheet(title, names, scale=1.0, gap=18, where=PREVIEW):
 PIVOTS = {}
 
 
+def mock_line(where):
+    """Two rows laid out as docs/line-layout.md places them, to judge scale."""
+    def node(name, x, y, order=0, sx=1.0):
+        return {"name": name, "transform": {"position": [round(x, 3), round(y, 3), 0], "scale": [sx, 1, 1]},
+                "components": [{"type": "SpriteRenderer", "fields": {"sprite": "engine/" + name, "orderInLayer": order}}]}
+    kids = []
+    for row, (body, grinder) in enumerate((("scx_jiqi_06", "steel"), ("scx_red_jiqi", "straw"))):
+        y0 = 4.0 - row * 4.8
+        kids.append(node("factory_wall", 0, y0 + 0.4, -5))
+        kids.append(node("belt_frame_in", 1.0, y0 + 0.8 - 0.26, 1))
+        kids.append(node("material_machine", -0.6, y0 + 2.2, 3))
+        kids.append(node("belt_frame_out", 2.0, y0 - 1.8 - 0.26, 1))
+        kids.append(node(body, -2.6, y0 - 1.8 - 0.0, 3))
+        gy = y0 + 0.8 - 1.5 + 1.15
+        if grinder == "steel":
+            kids.append(node("grinder_gear", 3.55, gy, 2))
+            kids.append(node("grinder_gear", 4.25, gy, 2))
+            kids.append(node("grinder_frame", 3.9, gy + 0.05, 4))
+            kids.append(node("scx_jiq_04", -1.457, y0 - 0.2, 5))
+            kids.append(node("scx_jiqi03", -2.2, y0 + 1.15, 5))
+        else:
+            kids.append(node("block_left", 3.55, gy, 2))
+            kids.append(node("block_right", 4.25, gy, 2))
+            kids.append(node("block_frame", 3.9, gy, 4))
+            for i in range(4):
+                kids.append(node("scx_red_pentou4", -1.4 - 0.525 + i * 0.35, y0 - 0.3, 5))
+        for i in range(4):
+            kids.append(node("mat_%02d" % (row * 5 + i + 1), -0.2 + i * 0.9, y0 + 0.8 + 0.28, 6))
+            kids.append(node("mat_%02d_p" % (row * 5 + i + 1), 0.6 + i * 0.9, y0 - 1.8 + 0.14, 6))
+        kids.append(node("icecream_%02d" % (row + 1), -3.8, y0 - 1.8 + 0.5, 7))
+    doc = {"name": "ZoomLine", "children": kids}
+    with open(os.path.join(where, "ZoomLine.json"), "w") as fh:
+        fh.write(json.dumps(doc, indent=1) + "\n")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for fn in os.listdir(OUT):
@@ -1540,6 +1583,13 @@ def main():
     if "--zoom" in sys.argv:
         where = sys.argv[sys.argv.index("--zoom") + 1]
         sheet("ZoomItems", sorted(n for n in items if not n.endswith("_p") and "piece" not in n), 2.0, 8, where)
+        mock_line(where)
+        sheet("ZoomMachines", ["scx_jiqi_06", "scx_red_jiqi", "scx_jiq_04", "scx_red_jiqi03", "scx_jiqi03",
+                               "scx_red_xiqu1a", "scx_red_pentou4", "scx_red_pan"], 2.0, 10, where)
+        sheet("ZoomParts", ["material_machine", "material_machine_red", "grinder_frame", "grinder_gear",
+                            "block_left", "block_right", "block_frame", "gear_big", "gear_small", "gear_speed",
+                            "material_marker", "piston_body", "flick_effect", "burst_note", "burst_diamond",
+                            "burst_glow", "pest_small"], 1.6, 10, where)
         sheet("ZoomPieces", sorted(n for n in items if n.endswith("_p") or "piece" in n), 3.0, 8, where)
         sheet("ZoomCreams", creams + ["cone", "cone_holder", "nozzle", "nozzle_head_plate", "light_on", "light_off",
                                       "belt_cleat", "belt_cleat_fast", "belt_roller", "piston_rod"], 2.5, 10, where)
