@@ -419,8 +419,8 @@ def make_wall():
 def belt_frame(name, w):
     doc = Doc(w, 60)
     # the rubber band on top, the frame below it with rollers showing
-    ol(doc, rr(6, 4, w - 12, 48, 22), face(doc, STEEL), STEEL["ink"])
-    doc.add(P(rr(14, 6, w - 28, 12, 6), CHOC["d"]), P(rr(18, 8, w - 36, 4, 2), CHOC["l"], ' fill-opacity="0.6"'))
+    ol(doc, rr(6, 6, w - 12, 46, 22), face(doc, STEEL), STEEL["ink"])
+    doc.add(P(rr(14, 8, w - 28, 11, 5.5), CHOC["d"]), P(rr(18, 10, w - 36, 4, 2), CHOC["l"], ' fill-opacity="0.6"'))
     doc.add(P(rr(18, 22, w - 36, 22, 11), STEEL["ink"]))
     n = (w - 40) // 44
     gap = (w - 40) / n
@@ -440,8 +440,8 @@ def make_belts():
     doc.add(P(rr(5, 4, 12, 2, 1), WHITE, ' fill-opacity="0.6"'))
     save("belt_cleat", doc)
     doc = Doc(24, 14)
-    doc.add(line("M1 4 H8", YELLOW["m"], 2), line("M1 10 H6", STRAW["m"], 2))
-    ol(doc, rr(8, 3, 14, 8, 4), doc.lin([(0, YELLOW["l"]), (0.4, YELLOW["m"]), (1, ORANGE["d"])]), ORANGE["ink"], 4)
+    doc.add(line("M2 4 H8", YELLOW["m"], 2), line("M2 10 H6", STRAW["m"], 2))
+    ol(doc, rr(8, 3, 13, 8, 4), doc.lin([(0, YELLOW["l"]), (0.4, YELLOW["m"]), (1, ORANGE["d"])]), ORANGE["ink"], 4)
     doc.add(line("M3 7 H9", ORANGE["m"], 2))
     doc.add(P(rr(10, 4, 8, 2, 1), WHITE, ' fill-opacity="0.7"'))
     save("belt_cleat_fast", doc)
@@ -650,10 +650,10 @@ def waffle(doc, d, clip_box):
 
 def make_cone():
     doc = Doc(60, 80)
-    cone = "M6 16 H54 L33 74 Q30 78 27 74 Z"
+    cone = "M6 16 H54 L33 71 Q30 75 27 71 Z"
     doc.add(ink(cone, CHOC["ink"], 8))
     waffle(doc, cone, (0, 10, 60, 80))
-    ol(doc, rr(3, 6, 54, 14, 7), face(doc, CARAMEL), CHOC["ink"], 6)
+    ol(doc, rr(4, 6, 52, 14, 7), face(doc, CARAMEL), CHOC["ink"], 6)
     doc.add(P(rr(7, 8, 40, 4, 2), WHITE, ' fill-opacity="0.5"'))
     save("cone", doc, {"pivot": [0.5, 0.05]})
     doc = Doc(80, 30)
@@ -759,7 +759,7 @@ def draw_cup(doc, cx, top, bottom, w, c):
 
 def topping(doc, kind, cx, y, rng):
     if kind == "cherry":
-        doc.add(line(f"M{cx} {y - 4} Q{cx + 2} {y - 12} {cx + 7} {y - 14}", "#3E5E1A", 2.2))
+        doc.add(line(f"M{cx} {y - 4} Q{cx + 2} {y - 10} {cx + 6} {y - 11}", "#3E5E1A", 2.2))
         ol(doc, circ(cx, y - 1, 5.5), doc.rad([(0, RED["l"]), (0.5, RED["m"]), (1, RED["d"])]), RED["ink"], 4)
         sparkle(doc, cx - 2, y - 3, 1.6, 1, a=0.9)
     elif kind in ("sprinkles", "rainbow"):
@@ -828,7 +828,7 @@ def icecream(k, spec):
         n = len(scoops)
         r = 20 if n == 1 else (17 if n == 2 else 13)
         y = base - 6 + (3 if n == 3 else 0)
-        rise = 1.25 if n < 3 else 1.05
+        rise = 1.25 if n < 3 else 0.95
         ty = y
         for i, name in enumerate(scoops):
             c = FLAVOURS[name]
@@ -1302,6 +1302,8 @@ MATERIALS = [
     (mat_honey, ("hex", YELLOW["m"], YELLOW["l"], YELLOW["ink"], None)),
     (mat_marshmallow, ("cube", WHITE, "#FFD3DF", STRAW["ink"], None)),
 ]
+# Drawings that reach the edge of their 56 px are shrunk to keep the outline.
+FIT = {mat_avocado: 0.92, mat_honey: 0.93, mat_pineapple: 0.92, mat_corn: 0.93}
 # Spares: lime, sesame and ube stay drawable for later lines.
 SPARES = [mat_lime, mat_sesame, mat_ube]
 
@@ -1391,7 +1393,12 @@ def piece(doc, spec):
 def make_materials():
     for k, (draw, spec) in enumerate(MATERIALS, 1):
         d = Doc(56, 56)
+        k_fit = FIT.get(draw)
+        if k_fit:
+            d.add(f'<g transform="translate(28 28) scale({k_fit}) translate(-28 -28)">')
         draw(d)
+        if k_fit:
+            d.add("</g>")
         save(f"mat_{k:02d}", d)
         p = Doc(28, 28)
         piece(p, spec)
