@@ -948,8 +948,6 @@ def mat_pear(d):
 
 
 def mat_grapes(d):
-    for x, y in ((16, 16), (28, 16), (40, 16), (22, 27), (34, 27), (28, 38), (22, 16)):
-        pass
     pts = [(16, 18), (28, 17), (40, 18), (22, 29), (34, 29), (28, 41)]
     for x, y in pts:
         d.add(P(circ(x, y, 10), PURPLE["ink"]))
@@ -1126,8 +1124,6 @@ def mat_walnut(d):
 
 
 def mat_peanut(d):
-    b = "M20 6 Q32 6 32 18 Q32 24 30 28 Q28 32 32 38 Q34 52 22 52 Q10 52 12 40 Q14 32 12 28 Q8 22 10 14 Q12 6 20 6 Z"
-    d2 = b.replace("M20 6", "M20 6")
     ol(d, "M12 10 Q28 -2 40 14 Q44 22 38 28 Q34 32 38 38 Q44 52 28 52 Q14 52 16 40 Q18 32 14 28 Q8 20 12 10 Z",
        d.lin([(0, "#F5D8A0"), (1, "#D0A060")], 0, 0, 1, 1), CHOC["ink"], 6)
     for x, y in ((22, 16), (30, 18), (26, 24), (26, 40), (32, 44), (22, 46)):
@@ -1231,34 +1227,6 @@ def mat_marshmallow(d):
         sparkle(d, x - 5, y - 2, 2, 4, 0, 0.7)
 
 
-def mat_lime(d):
-    ol(d, circ(28, 28, 21), GREEN["d"], GREEN["ink"], 6)
-    d.add(P(circ(28, 28, 18), "#EAF8C8"))
-    for i in range(8):
-        a0 = i * math.pi / 4 + 0.08
-        a1 = a0 + math.pi / 4 - 0.16
-        d.add(P(f"M28 28 L{f(28 + 15 * math.cos(a0))} {f(28 + 15 * math.sin(a0))} A15 15 0 0 1 {f(28 + 15 * math.cos(a1))} {f(28 + 15 * math.sin(a1))} Z", "#9BD44A"))
-    d.add(P(circ(28, 28, 3), "#EAF8C8"))
-
-
-def mat_sesame(d):
-    # black sesame: a pile of seeds on a little dish
-    ol(d, "M6 36 Q28 54 50 36 Z", d.lin([(0, CREAM["l"]), (1, CREAM["d"])]), CHOC["ink"], 6)
-    heap = "M10 36 Q12 16 28 14 Q44 16 46 36 Z"
-    ol(d, heap, "#4A4A4A", "#1E1E1E", 5)
-    for x, y in ((18, 30), (24, 24), (30, 28), (36, 32), (28, 19), (34, 24), (20, 34), (40, 30)):
-        d.add(P(ell(x, y, 1.3, 2.4), "#8A8A8A"))
-
-
-def mat_ube(d):
-    # purple yam: a long tuber with a cut end
-    b = "M8 30 Q10 16 28 14 Q46 14 50 28 Q50 42 30 44 Q12 46 8 30 Z"
-    ol(d, b, d.lin([(0, "#B08AA0"), (1, "#6A4A60")], 0, 0, 1, 1), "#2E1A28", 6)
-    ol(d, ell(44, 30, 6, 11), d.rad([(0, "#E8C8F8"), (1, "#A56CD6")], 0.5, 0.5, 0.6), "#2E1A28", 4)
-    for x, y in ((18, 24), (26, 34), (32, 22)):
-        d.add(line(f"M{x} {y} l3 2", "#2E1A28", 1.5, 0.7))
-
-
 MATERIALS = [
     # drawer, piece: (kind, outer, inner, ink, dots)
     (mat_strawberry, ("heart", RED["m"], "#FFD3DF", RED["ink"], YELLOW["l"])),
@@ -1304,8 +1272,6 @@ MATERIALS = [
 ]
 # Drawings that reach the edge of their 56 px are shrunk to keep the outline.
 FIT = {mat_avocado: 0.92, mat_honey: 0.93, mat_pineapple: 0.92, mat_corn: 0.93}
-# Spares: lime, sesame and ube stay drawable for later lines.
-SPARES = [mat_lime, mat_sesame, mat_ube]
 
 
 def piece(doc, spec):
