@@ -1380,6 +1380,8 @@ def make_materials():
     for i, (n, jit, seed) in enumerate(((6, 0.15, 1), (8, 0.22, 4), (5, 0.1, 9))):
         p = Doc(28, 28)
         ol(p, blob(14, 15, 9, n, jit, seed=seed), p.rad([(0, WHITE), (0.6, CREAM["m"]), (1, CREAM["d"])]), CHOC["ink"], 4)
+        # a curl of cream so a piece reads as whipped, not as a pebble
+        p.add(line(["M9 17 Q14 21 19 16", "M8 14 Q13 19 19 13 Q20 18 15 20", "M10 18 Q15 16 18 19"][i], CREAM["d"], 2))
         sparkle(p, 10, 11, 2, 1.3)
         save(f"cream_piece_{i}", p)
     # the pest: a round little bug, cute rather than creepy
