@@ -122,9 +122,9 @@ void PhysicsWorld::frame(float dt) {
         m_accumulator -= Physics2D::kFixedStep;
         ++steps;
     }
-    if (steps == Physics2D::kMaxStepsPerFrame && m_accumulator >= Physics2D::kFixedStep)
-        m_accumulator = 0.0f;
-    if (m_accumulator < 0.0f) m_accumulator = 0.0f;
+    // A hitch is not made up for: what the cap left is dropped, as is the
+    // slack a step took.
+    if (steps == Physics2D::kMaxStepsPerFrame || m_accumulator < 0.0f) m_accumulator = 0.0f;
 }
 
 void PhysicsWorld::step(float dt) {
