@@ -337,6 +337,71 @@ def mint_head(c, t):
     return doc
 
 
+def mint_body(c, t):
+    """One-gear machine: a hopper tower on a low wide body, a plate rail below."""
+    doc = Doc(400, 290)
+    # the tower carries the hopper so the mouth lands at x 240, 20 px down,
+    # like the other families; the stepped outline is this family's alone
+    body = ("M14 262 V150 Q14 120 44 120 H168 V58 Q168 34 192 34 H288 Q312 34 312 58 V120 H356 "
+            "Q386 120 386 150 V262 Q386 282 366 282 H34 Q14 282 14 262 Z")
+    doc.add(P(body, SHADOW, ' fill-opacity="0.2" transform="translate(6 6)"'))
+    ol(doc, body, face(doc, c), c["ink"])
+    shine(doc, "M30 146 Q34 132 60 130", 6, 0.45)
+    shine(doc, "M182 70 Q184 48 204 46", 6, 0.45)
+    # round hopper mouth in a chocolate collar
+    doc.add(P(ell(240, 22, 64, 16), c["ink"]), P(ell(240, 22, 58, 11), face(doc, t)))
+    doc.add(P(ell(240, 23, 44, 7), SHADOW, ' fill-opacity="0.55"'))
+    doc.add(line("M196 16 Q220 11 250 11", t["l"], 3, 0.8))
+    # collar band across the shoulders
+    doc.add(P(rr(14, 150, 372, 20, 4), c["ink"]), P(rr(14, 153, 372, 14, 2), face(doc, t)))
+    doc.add(line("M22 157 H378", t["l"], 2.5, 0.8))
+    # the one big gear the family grinds with, half behind a porthole rim
+    gx, gy = 110, 204
+    doc.add(P(circ(gx, gy, 52), c["ink"]), P(circ(gx, gy, 47), doc.lin([(0, c["d"]), (1, c["ink"])])))
+    doc.add(P(gear_d(gx, gy, 12, 42, 33, rot=0.12) + " " + circ(gx, gy, 9), CREAM["l"],
+              f' fill-rule="evenodd" stroke="{c["ink"]}" stroke-width="3" stroke-linejoin="round"'))
+    doc.add(P(circ(gx, gy, 24), face(doc, t)), P(circ(gx + 8, gy - 6, 6), c["ink"]))
+    doc.add(line(f"M{gx - 44} {gy - 14} A46 46 0 0 1 {gx - 14} {gy - 44}", WHITE, 3, 0.6))
+    # a gauge window on the tower
+    doc.add(P(rr(206, 66, 68, 40, 12), c["ink"]), P(rr(210, 70, 60, 32, 9), doc.lin([(0, CREAM["l"]), (1, CREAM["d"])])))
+    doc.add(line("M222 94 Q240 74 258 94", c["d"], 4), line("M240 96 L252 82", t["ink"], 4))
+    # a dot panel on the right
+    for k, y in enumerate((196, 226)):
+        for x in (272, 306, 340):
+            doc.add(P(circ(x, y, 9), c["ink"]), P(circ(x, y, 6), c["l"] if (x + k) % 2 else t["m"]))
+    # rail slot at the bottom: open at the left edge, where the plate slides out
+    doc.add(P(rr(0, 258, 300, 20, 8), c["ink"]), P(rr(0, 261, 294, 14, 6), SHADOW, ' fill-opacity="0.6"'))
+    doc.add(P(rr(0, 270, 296, 5, 2), face(doc, t)))
+    ol(doc, rr(4, 260, 66, 10, 5), face(doc, STEEL), STEEL["ink"], 4)
+    for x in (40, 360):
+        bolt(doc, x, 136, 6, c)
+    bolt(doc, 360, 264, 6, c)
+    sparkle(doc, 196, 52, 8, 4)
+    return doc
+
+
+def mint_plate():
+    doc = Doc(150, 26)
+    doc.add(P(rr(10, 10, 138, 14, 7), SHADOW, ' fill-opacity="0.2"'))
+    ol(doc, rr(6, 6, 138, 14, 7), face(doc, MINT), MINT["ink"])
+    doc.add(P(rr(6, 14, 138, 5, 2), TRIM_CHOC["m"]))
+    doc.add(P(rr(14, 7, 100, 4, 2), WHITE, ' fill-opacity="0.5"'))
+    for x in (20, 130):
+        doc.add(P(circ(x, 13, 3), MINT["ink"]))
+    return doc
+
+
+def mint_cap():
+    """Hopper cap: a flat-topped lid with a gear knob, the family's mark."""
+    doc = Doc(140, 50)
+    ol(doc, "M10 42 L20 20 Q22 16 28 16 H112 Q118 16 120 20 L130 42 Z", face(doc, MINT), MINT["ink"])
+    ol(doc, rr(4, 34, 132, 12, 6), face(doc, TRIM_CHOC), TRIM_CHOC["ink"], 6)
+    doc.add(P(gear_d(70, 12, 8, 10, 7), MINT["ink"], f' stroke="{MINT["ink"]}" stroke-width="4" stroke-linejoin="round"'))
+    doc.add(P(gear_d(70, 12, 8, 9, 6), CREAM["l"]), P(circ(70, 12, 3), MINT["ink"]))
+    shine(doc, "M28 30 L34 22 H58", 4, 0.6)
+    return doc
+
+
 def straw_body(c, t):
     """Crushing-block machine: an arched body under a scalloped cream awning."""
     doc = Doc(400, 290)
@@ -386,6 +451,10 @@ def make_machines():
     for k, (c, t) in enumerate(FAMILIES["mint"]):
         save(NAMES["mint_nozzle"][k], nozzle_shape(Doc(40, 70), c, t))
         save(NAMES["mint_head"][k], mint_head(c, t))
+    c, t = FAMILIES["mint"][0]
+    save("mint_machine_body", mint_body(c, t), {"pivot": [0.5, 0]})
+    save("mint_plate", mint_plate())
+    save("mint_machine_cap", mint_cap())
     for k, (c, t) in enumerate(FAMILIES["straw"]):
         save(NAMES["straw_body"][k], straw_body(c, t), {"pivot": [0.5, 0]})
         save(NAMES["straw_nozzle"][k], nozzle_shape(Doc(40, 70), c, t, bulb=True))
@@ -1545,7 +1614,7 @@ def main():
             data = json.load(open(os.path.join(OUT, fn)))
             if "pivot" in data:
                 PIVOTS[fn[:-5]] = tuple(data["pivot"])
-    machines = [n for key in NAMES for n in NAMES[key]]
+    machines = [n for key in NAMES for n in NAMES[key]] + ["mint_machine_body", "mint_machine_cap", "mint_plate"]
     large = ["factory_wall", "lock_plate", "shade"]
     items = [n for n in SPRITES if n.startswith(("mat_", "cream_", "pest_"))]
     creams = [n for n in SPRITES if n.startswith("icecream_")] + ["super_glow"]
@@ -1559,7 +1628,7 @@ def main():
         where = sys.argv[sys.argv.index("--zoom") + 1]
         sheet("ZoomItems", sorted(n for n in items if not n.endswith("_p") and "piece" not in n), 2.0, 8, where)
         mock_line(where)
-        sheet("ZoomMachines", ["scx_jiqi_06", "scx_red_jiqi", "scx_jiq_04", "scx_red_jiqi03", "scx_jiqi03",
+        sheet("ZoomMachines", ["scx_jiqi_06", "scx_red_jiqi", "mint_machine_body", "scx_jiq_04", "scx_red_jiqi03", "scx_jiqi03",
                                "scx_red_xiqu1a", "scx_red_pentou4", "scx_red_pan"], 2.0, 10, where)
         sheet("ZoomParts", ["material_machine", "material_machine_red", "grinder_frame", "grinder_gear",
                             "block_left", "block_right", "block_frame", "gear_big", "gear_small", "gear_speed",
