@@ -7,9 +7,9 @@
 // It registers as the game's line manager (Ports::setLineManager) while it
 // lives, so the game state's level-ups reach it.
 //
-// Template fields: "engineTr": [3 template paths or node paths],
+// Template fields: "engineTr": [3 template paths, by EngineType],
 // "shadowTr", "touchEffectTr", "gapH", "startY", "startShadowY",
-// "cameraViewMinY", "cameraViewMaxY", "maxLoadingCount".
+// "cameraViewMinY", "cameraViewMaxY", "maxLoadingCount", "flyGoldTr".
 
 #include <map>
 #include <string>
@@ -20,8 +20,10 @@
 #include "game/base/Ports.h"
 
 class Engine;
+class GameMgr;
 class Mechanism;
 class ScrollMove;
+struct LevelInfo;
 
 class BeltScroll : public eng::Component, public LineManagerPort {
 public:
@@ -87,5 +89,15 @@ public:
     eng::Handle<Engine> curAccelerEngine, preAccelerEngine;
 
 private:
+    std::string where() const;
+    GameMgr* game() const;
+    Engine* makeLine(const LevelInfo& row);
+    Engine* unlockedEngine(int id) const;
+    template <class Fn> void eachUnlocked(Fn&& fn) const;
+    float cameraHeight() const;
+    bool inViewBand(float y, float cameraY) const;
+    void showTouchEffect(int lineId, eng::Vec3 at);
+    void clearTouchEffects();
+
     static inline BeltScroll* inst = nullptr;
 };
