@@ -36,6 +36,11 @@ float localX(const eng::Transform& frame, const eng::GameObject& obj) {
 
 void GrinderBase::Start() { getEngine(); }
 
+Engine* GrinderBase::ownLine() {
+    if (!engine) getEngine();
+    return engine.get();
+}
+
 Mechanism* GrinderBase::cuttable(const eng::Collision2D& c) const {
     Mechanism* m = mechanismOf(c);
     // Pieces falling out of the grinder (already on the output belt) and
@@ -47,7 +52,7 @@ Mechanism* GrinderBase::cuttable(const eng::Collision2D& c) const {
 
 void GrinderBase::removeItem(Mechanism& item) {
     item.stop();
-    Engine* line = engine.get();
+    Engine* line = ownLine();
     if (line)
         if (auto* in = line->in()) in->removeMechanism(item);
     if (auto* pool = MyPool::getInst()) pool->addPoolItem(item.poolName, item);
@@ -109,7 +114,7 @@ void GearGrinder::Drive() {
 void GearGrinder::smash(const eng::Collision2D& c) {
     Mechanism* item = cuttable(c);
     if (!item) return;
-    if (Engine* line = engine.get()) {
+    if (Engine* line = ownLine()) {
         const eng::Vec3 p = transform().position();
         line->createOutItemToBeltOut({p.x, p.y + kPiecesAbove}, 3, item->itemType);
     }
@@ -131,7 +136,7 @@ void GearGrinderSingle::smash(const eng::Collision2D& c) {
     Mechanism* item = cuttable(c);
     if (!item) return;
     tmplst.clear();
-    if (Engine* line = engine.get()) {
+    if (Engine* line = ownLine()) {
         const eng::Vec3 at = item->transform().position();
         const bool leftOfGear = at.x < transform().position().x;
         for (Mechanism* piece : line->createOutItemToBeltOut(3, item->itemType)) {
@@ -206,7 +211,7 @@ void GearGrinderBlock::Drive() {
 }
 
 void GearGrinderBlock::crush() {
-    Engine* line = engine.get();
+    Engine* line = ownLine();
     const BeltEngine* in = line ? line->in() : nullptr;
     const auto listed = itemLst; // removeItem takes items off the list
     bool crushed = false;

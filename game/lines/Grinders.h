@@ -39,6 +39,8 @@ public:
     static constexpr float kSlowDownSeconds = 1.72f;
 
 protected:
+    // Its line; found on first use when a contact comes before Start.
+    Engine* ownLine();
     // Whether a body that touched the grinder is an item it may cut now.
     Mechanism* cuttable(const eng::Collision2D& c) const;
     // The gear grinders only turn faster; the blocks also crush faster.
