@@ -69,6 +69,10 @@ void BeltScroll::Awake() {
     scrollMove = GetComponent<ScrollMove>();
 }
 
+// A world that goes all at once destroys without notifications: the
+// destructor unregisters too.
+BeltScroll::~BeltScroll() { OnDestroy(); }
+
 void BeltScroll::OnDestroy() {
     if (inst != this) return;
     inst = nullptr;
@@ -91,12 +95,16 @@ Engine* BeltScroll::makeLine(const LevelInfo& row) {
     const std::string rowName = "level table (lvupExp) row of level " + std::to_string(row.level) +
                                 " (unlockBeltID " + std::to_string(id) + ")";
     const std::string& path = engineTr[type];
-    if (path.empty()) {
+    eng::GameObject* obj = nullptr;
+    if (makeLineObject) {
+        obj = makeLineObject(static_cast<EngineType>(type), gameObject());
+    } else if (path.empty()) {
         eng::log::error(rowName + ": " + where() + ", key 'engineTr' has no template for line type " +
                         std::to_string(type) + "; line " + std::to_string(id) + " is left out");
         return nullptr;
+    } else {
+        obj = eng::Prefabs::Instantiate(path, &gameObject());
     }
-    eng::GameObject* obj = eng::Prefabs::Instantiate(path, &gameObject());
     if (!obj) {
         eng::log::error(rowName + ": " + where() + ", key 'engineTr': template '" + path +
                         "' could not be built; line " + std::to_string(id) + " is left out");
@@ -120,6 +128,7 @@ Engine* BeltScroll::makeLine(const LevelInfo& row) {
 }
 
 void BeltScroll::Start() {
+    if (!scrollMove) scrollMove = GetComponent<ScrollMove>();
     screenScale = currentScreenScale();
     dragMinY = startY;
 

@@ -11,6 +11,7 @@
 // "shadowTr", "touchEffectTr", "gapH", "startY", "startShadowY",
 // "cameraViewMinY", "cameraViewMaxY", "maxLoadingCount", "flyGoldTr".
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "engine/scene/ObjectRef.h"
 #include "game/base/BigInteger.h"
 #include "game/base/Ports.h"
+#include "game/lines/LineTypes.h"
 
 class Engine;
 class GameMgr;
@@ -27,6 +29,7 @@ struct LevelInfo;
 
 class BeltScroll : public eng::Component, public LineManagerPort {
 public:
+    ~BeltScroll() override;
     static BeltScroll* getInst() { return inst; }
 
     void Deserialize(eng::FieldReader& fields) override;
@@ -58,6 +61,10 @@ public:
     Engine* engine(int id) const;
     const std::map<int, eng::Handle<Engine>>& engines() const { return allEngines; }
     std::string flyGoldTemplate() const { return flyGoldTr; }
+
+    // Builds the object of one line under parent in place of its template
+    // (tests and tools that make lines in code); empty: the templates.
+    std::function<eng::GameObject*(EngineType, eng::GameObject& parent)> makeLineObject;
 
     // ---- fields, in declaration order ----
     std::string engineTr[3];

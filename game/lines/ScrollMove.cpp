@@ -34,7 +34,11 @@ void ScrollMove::findCamera() {
     if (auto* cam = mainCamera.get()) mainCameraTr = &cam->gameObject();
 }
 
-BeltScroll* ScrollMove::manager() const { return m_manager.get(); }
+BeltScroll* ScrollMove::manager() {
+    // The manager may be added to the object after this component.
+    if (!m_manager) m_manager = GetComponent<BeltScroll>();
+    return m_manager.get();
+}
 
 float ScrollMove::cameraY() const {
     auto* tr = mainCameraTr.get();

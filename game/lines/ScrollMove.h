@@ -71,7 +71,7 @@ private:
     void inertia();
     void bounce(float overshoot, float limit);
     void viewMoved();
-    BeltScroll* manager() const;
+    BeltScroll* manager();
 
     eng::Handle<BeltScroll> m_manager;
 };
