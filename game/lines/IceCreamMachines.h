@@ -30,7 +30,7 @@
 //   IceCreamTwoBlock: head0/nozzles/penzui0, head0/nozzles/penzui1,
 //                     head1/nozzles/penzui0, head1/nozzles/penzui1,
 //                     head0/engine, head1/engine
-//   IceCreamBlock:    body, penzuis/penzui0 .. penzuis/penzui3, moveBottomTr
+//   IceCreamBlock:    body, penzuis/penzui0 .. penzuis/penzui3, moveBottomTr/pan
 // Template fields (all optional): "gap", "minWaitNum", "bottomSpeed",
 // "ani_penzui", "ani_penzui_engine", "ani_childPenzui", "bottomSpeedOffset",
 // "bottomOriX", "penzuilst" (paths of the four nozzles), "moveBottomTr",
