@@ -124,7 +124,13 @@ def two_head_machine():
                                                  "bottomOriX": NOZZLE_CENTRE_PLATE,
                                                  "ani_penzui": "penzui",
                                                  "ani_penzui_engine": "engine_lan_01"}}],
-        [node("frame", [-2.6, 0, 0], [sprite("scx_jiq_05", 30)]),
+        # The family has no body of its own: the steel one in mint, lower,
+        # so the hopper mouth sits at the one-gear lift's 2.25.
+        [node("body", [-2.6, 0, 0],
+              [{"type": "SpriteRenderer",
+                "fields": {"sprite": "engine/scx_jiqi_06", "orderInLayer": 30,
+                           "color": [0.78, 1.0, 0.9, 1.0]}}], scale=[1, 0.8, 1]),
+         node("base", [-2.6, 0.0, 0], [sprite("scx_jiq_05", 31)]),
          # Heads two nozzle spaces apart: four nozzles are centred on -1.4.
          head(0, NOZZLE_CENTRE_PLATE - GAP), head(1, NOZZLE_CENTRE_PLATE + GAP),
          node("moveBottomTr", [NOZZLE_CENTRE_PLATE, plate_y, 0], None,
