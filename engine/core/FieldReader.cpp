@@ -29,15 +29,15 @@ std::string describeJson(const nlohmann::json& v) {
 }
 
 FieldReader::FieldReader(const nlohmann::json& fields, std::string where, ContentErrors& errors)
-    : FieldReader(fields, std::move(where), {}, errors) {
+    : FieldReader(fields, std::move(where), {}, nlohmann::json::json_pointer(), errors) {
     if (!fields.is_object())
         m_errors->error(m_where + ": expected an object, got " + describeJson(fields));
 }
 
 FieldReader::FieldReader(const nlohmann::json& fields, std::string where, std::string prefix,
-                         ContentErrors& errors)
-    : m_fields(&fields), m_where(std::move(where)), m_prefix(std::move(prefix)), m_errors(&errors) {
-}
+                         nlohmann::json::json_pointer at, ContentErrors& errors)
+    : m_fields(&fields), m_where(std::move(where)), m_prefix(std::move(prefix)), m_at(std::move(at)),
+      m_errors(&errors) {}
 
 bool FieldReader::has(std::string_view key) const {
     return m_fields->is_object() && m_fields->contains(key);
@@ -61,6 +61,14 @@ void FieldReader::fail(std::string_view key, std::string_view expected) {
 
 void FieldReader::error(std::string_view message) {
     m_errors->error(m_where + ": " + std::string(message));
+}
+
+void FieldReader::error(std::string_view key, std::string_view message) {
+    m_errors->error(place(key) + ": " + std::string(message));
+}
+
+std::string FieldReader::place(std::string_view key) const {
+    return m_where + ", key '" + keyName(key) + "'";
 }
 
 bool FieldReader::read(std::string_view key, bool& out) {
@@ -171,7 +179,7 @@ bool FieldReader::object(std::string_view key, const std::function<void(FieldRea
         fail(key, "an object");
         return false;
     }
-    FieldReader inner(*v, m_where, keyName(key) + ".", *m_errors);
+    FieldReader inner(*v, m_where, keyName(key) + ".", pointer(key), *m_errors);
     fn(inner);
     inner.reportUnread(Unread::Error);
     return true;
@@ -192,7 +200,7 @@ bool FieldReader::each(std::string_view key, const std::function<void(FieldReade
                             describeJson((*v)[i]));
             continue;
         }
-        FieldReader inner((*v)[i], m_where, name + ".", *m_errors);
+        FieldReader inner((*v)[i], m_where, name + ".", pointer(key) / i, *m_errors);
         fn(inner);
         inner.reportUnread(Unread::Error);
     }

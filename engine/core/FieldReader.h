@@ -127,6 +127,16 @@ public:
     void fail(std::string_view key, std::string_view expected);
     // A message about this reader's place that is not about one value.
     void error(std::string_view message);
+    // "<where>, key '<key>'": the start of a message about one key, for
+    // problems found after the reader is gone (a reference that resolves
+    // at the end of a build).
+    std::string place(std::string_view key) const;
+    const std::string& where() const { return m_where; }
+    // "<where>, key '<key>': <message>".
+    void error(std::string_view key, std::string_view message);
+    // Where key sits in the outermost reader's object (nested readers add
+    // their own key or index), to find the value again later.
+    nlohmann::json::json_pointer pointer(std::string_view key) const { return m_at / std::string(key); }
 
     // A nested object, read field by field through fn; its keys show as
     // "outer.inner". false when missing or not an object (an error).
@@ -140,12 +150,13 @@ public:
 
 private:
     FieldReader(const nlohmann::json& fields, std::string where, std::string prefix,
-                ContentErrors& errors);
+                nlohmann::json::json_pointer at, ContentErrors& errors);
     std::string keyName(std::string_view key) const { return m_prefix + std::string(key); }
 
     const nlohmann::json* m_fields;
     std::string m_where;
     std::string m_prefix;
+    nlohmann::json::json_pointer m_at;
     ContentErrors* m_errors;
     std::set<std::string, std::less<>> m_read;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SourceFields.h"
 #include "engine/scene/World.h"
 
 namespace eng {
@@ -100,5 +101,7 @@ RoutineId Component::InvokeRepeating(std::function<void()> fn, float delay, floa
 }
 
 void Component::Deserialize(FieldReader&) {}
+
+void Component::keepSource(std::unique_ptr<SourceFields> source) { m_source = std::move(source); }
 
 } // namespace eng

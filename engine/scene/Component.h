@@ -5,6 +5,7 @@
 // destruction; the application notifications reach every live component.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/FieldReader.h"
@@ -15,6 +16,7 @@ namespace eng {
 
 class GameObject;
 class Transform;
+struct SourceFields;
 
 class Component {
 public:
@@ -53,6 +55,11 @@ public:
     // reader: a key left unread is reported as unknown, a wrong value as an
     // error naming the file, the node and the key, and the load refuses.
     virtual void Deserialize(FieldReader& fields);
+    // The fields a component built from a file was read from, with where
+    // its references sit in them; nullptr for one made in code.
+    const SourceFields* source() const { return m_source.get(); }
+    // For the builder.
+    void keepSource(std::unique_ptr<SourceFields> source);
 
     // Notifications; overriding is optional.
     virtual void Awake() {}
@@ -78,6 +85,7 @@ private:
     void notifyDeactivated();
 
     GameObject* m_gameObject = nullptr;
+    std::unique_ptr<SourceFields> m_source;
     ComponentId m_id;
     bool m_enabled = true;
     bool m_awoken = false;

@@ -32,6 +32,11 @@ std::string ComponentRegistry::nameOf(const Component& c) {
     return it == nameByType().end() ? std::string() : it->second;
 }
 
+std::string ComponentRegistry::nameOf(const std::type_info& type) {
+    auto it = nameByType().find(type);
+    return it == nameByType().end() ? std::string() : it->second;
+}
+
 std::vector<std::string> ComponentRegistry::names() {
     std::vector<std::string> out;
     for (auto& [k, v] : table()) out.push_back(k);

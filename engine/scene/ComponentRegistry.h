@@ -25,6 +25,7 @@ public:
     }
     // The registered name of a component's type; empty when not registered.
     static std::string nameOf(const Component& c);
+    static std::string nameOf(const std::type_info& type);
     static std::unique_ptr<Component> create(std::string_view name);
     static bool has(std::string_view name);
     static std::vector<std::string> names();

@@ -54,6 +54,8 @@ class ObjectRefBase {
 public:
     // The object referred to (for a component reference, its object).
     ObjectId targetObject() const { return m_object; }
+    // Empty for an object reference.
+    ComponentId targetComponent() const { return m_component; }
     bool isSet() const { return static_cast<bool>(m_object); }
 
     // For the builder: binds the reference (component empty for an object reference).

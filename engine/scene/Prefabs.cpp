@@ -7,7 +7,9 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectRef.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SourceFields.h"
 #include "engine/scene/World.h"
 
 namespace eng {
@@ -19,21 +21,30 @@ std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>& cache
 } // namespace
 
 std::shared_ptr<const nlohmann::json> Prefabs::load(std::string_view resourcePath) {
+    std::string why;
+    auto doc = load(resourcePath, why);
+    if (!doc) log::error(why);
+    return doc;
+}
+
+std::shared_ptr<const nlohmann::json> Prefabs::load(std::string_view resourcePath,
+                                                    std::string& why) {
     if (auto it = cache().find(resourcePath); it != cache().end()) return it->second;
     auto text = Resources::loadText(resourcePath);
     if (!text) {
-        log::error("template not found: " + std::string(resourcePath));
+        why = "template not found: " + std::string(resourcePath) + " (no " +
+              Resources::fileName(resourcePath) + ")";
         return nullptr;
     }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
-        log::error(Resources::fileName(resourcePath) + ": not JSON (" + e.what() + ")");
+        why = Resources::fileName(resourcePath) + ": not JSON (" + e.what() + ")";
         return nullptr;
     }
     if (!doc.is_object()) {
-        log::error(Resources::fileName(resourcePath) + ": a template is a JSON object tree");
+        why = Resources::fileName(resourcePath) + ": a template is a JSON object tree";
         return nullptr;
     }
     auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
@@ -41,14 +52,9 @@ std::shared_ptr<const nlohmann::json> Prefabs::load(std::string_view resourcePat
     return shared;
 }
 
-GameObject* Prefabs::Instantiate(std::string_view resourcePath, GameObject* parent) {
-    auto doc = load(resourcePath);
-    if (!doc) return nullptr;
-    return InstantiateNode(*doc, parent, Resources::fileName(resourcePath));
-}
-
-GameObject* Prefabs::InstantiateNode(const nlohmann::json& node, GameObject* parent,
-                                     std::string_view file) {
+namespace {
+GameObject* build(std::shared_ptr<const nlohmann::json> node, GameObject* parent,
+                  std::string_view file) {
     Scene* scene = nullptr;
     if (!parent) {
         auto* world = World::current();
@@ -59,30 +65,58 @@ GameObject* Prefabs::InstantiateNode(const nlohmann::json& node, GameObject* par
         scene = &world->activeScene();
     }
     std::string error;
-    // Build inactive so that the whole copy exists before any of it wakes.
-    nlohmann::json copy = node;
-    bool active = true;
-    // A value of the wrong kind stays for the build to report.
-    if (auto it = copy.find("active"); copy.is_object() && (it == copy.end() || it->is_boolean())) {
-        if (it != copy.end()) active = *it;
-        copy["active"] = false;
-    }
     const std::size_t before = parent ? parent->children().size() : scene->roots().size();
-    GameObject* obj = SceneFile::instantiate(copy, parent, scene, error, file);
+    // The builder holds the copy switched off until it is whole and wired.
+    GameObject* obj = SceneFile::instantiate(std::move(node), parent, scene, error, file);
     if (!obj) {
         log::error("template could not be built: " + error);
-        // The half-built copy never woke (its root is inactive); it goes at
-        // the end of the frame like any destroyed object.
+        // The half-built copy never woke (its root is switched off); it goes
+        // at the end of the frame like any destroyed object.
         const auto& siblings = parent ? parent->children() : scene->roots();
         if (siblings.size() > before)
             if (auto* world = World::current()) world->Destroy(*siblings.back());
         return nullptr;
     }
-    if (active) obj->SetActive(true);
     return obj;
 }
 
-nlohmann::json Prefabs::toJson(const GameObject& o) {
+bool isWithin(const GameObject& o, const GameObject& root) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
+std::string relativePath(const GameObject& o, const GameObject& root) {
+    if (&o == &root) return ".";
+    std::string path = o.name();
+    for (const GameObject* p = o.parent(); p != &root; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+nlohmann::json pathOf(const ObjectRefBase& ref, const GameObject& root) {
+    GameObject* target = lookupLive(ref.targetObject());
+    if (!target || (ref.targetComponent() && !lookupLive(ref.targetComponent()))) return nullptr;
+    if (isWithin(*target, root)) return relativePath(*target, root);
+    return "/" + target->path();
+}
+
+nlohmann::json fieldsOf(const SourceFields& source, const GameObject& root) {
+    nlohmann::json fields = source.fields ? *source.fields : nlohmann::json::object();
+    for (const RefSlot& slot : source.refs) {
+        if (slot.one) {
+            fields[slot.at] = pathOf(*slot.one, root);
+        } else {
+            nlohmann::json list = nlohmann::json::array();
+            const std::size_t n = slot.list.size(slot.list.list);
+            for (std::size_t i = 0; i < n; ++i)
+                list.push_back(pathOf(slot.list.at(slot.list.list, i), root));
+            fields[slot.at] = std::move(list);
+        }
+    }
+    return fields;
+}
+
+nlohmann::json write(const GameObject& o, const GameObject& root) {
     nlohmann::json n;
     n["name"] = o.name();
     n["active"] = o.activeSelf();
@@ -92,14 +126,39 @@ nlohmann::json Prefabs::toJson(const GameObject& o) {
                       {"scale", {t.localScale().x, t.localScale().y, t.localScale().z}}};
     nlohmann::json comps = nlohmann::json::array();
     for (auto& c : o.components()) {
+        if (c->destroyPending()) continue;
         const std::string name = ComponentRegistry::nameOf(*c);
-        if (!name.empty()) comps.push_back({{"type", name}});
+        if (name.empty()) continue;
+        nlohmann::json entry = {{"type", name}};
+        if (!c->enabled()) entry["enabled"] = false;
+        if (const SourceFields* source = c->source()) entry["fields"] = fieldsOf(*source, root);
+        comps.push_back(std::move(entry));
     }
     n["components"] = std::move(comps);
     nlohmann::json kids = nlohmann::json::array();
-    for (auto& k : o.children()) kids.push_back(toJson(*k));
+    for (auto& k : o.children())
+        if (!k->destroyPending()) kids.push_back(write(*k, root));
     n["children"] = std::move(kids);
     return n;
+}
+} // namespace
+
+GameObject* Prefabs::Instantiate(std::string_view resourcePath, GameObject* parent) {
+    auto doc = load(resourcePath);
+    if (!doc) return nullptr;
+    return build(std::move(doc), parent, Resources::fileName(resourcePath));
+}
+
+GameObject* Prefabs::InstantiateNode(const nlohmann::json& node, GameObject* parent,
+                                     std::string_view file) {
+    return build(std::make_shared<const nlohmann::json>(node), parent, file);
+}
+
+nlohmann::json Prefabs::toJson(const GameObject& o) { return write(o, o); }
+
+GameObject* Prefabs::Clone(const GameObject& original, GameObject* parent) {
+    return build(std::make_shared<const nlohmann::json>(toJson(original)), parent,
+                 "copy of " + original.path());
 }
 
 void Prefabs::clearCache() { cache().clear(); }

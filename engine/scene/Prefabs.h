@@ -17,6 +17,9 @@ public:
     // The parsed template, or nullptr (logged) when the resource is missing
     // or not an object tree.
     static std::shared_ptr<const nlohmann::json> load(std::string_view resourcePath);
+    // The same without the log: why says what is wrong.
+    static std::shared_ptr<const nlohmann::json> load(std::string_view resourcePath,
+                                                      std::string& why);
 
     // A new copy of the template under parent, or as a root of the World's
     // active scene when parent is null. Components wake at once, as objects
@@ -27,9 +30,14 @@ public:
     static GameObject* InstantiateNode(const nlohmann::json& node, GameObject* parent = nullptr,
                                        std::string_view file = "template");
 
-    // Writes an object tree back as a template (components are written by
-    // type name only; their fields are their own business).
+    // Writes an object tree back as a template: each component built from a
+    // file with the fields it was read from, its references rewritten from
+    // their live targets (see ObjectRef.h); one made in code by type only.
     static nlohmann::json toJson(const GameObject& object);
+    // A copy of a live object under parent (or as a root of the active
+    // scene): its references into itself point into the copy, the others at
+    // the same targets as the original's. nullptr (logged) when it cannot be built.
+    static GameObject* Clone(const GameObject& original, GameObject* parent);
 
     static void clearCache();
 };

@@ -9,6 +9,7 @@
 // key that is not known, a value of the wrong kind and an unknown component
 // type all refuse the build, with file names the messages start with.
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -23,12 +24,21 @@ public:
     // "Scenes/<name>" among the resources.
     static bool exists(std::string_view sceneName);
     static bool build(std::string_view sceneName, Scene& into, std::string& error);
+    // The built components keep their fields by sharing doc; the overloads
+    // taking a plain document copy it once for the build.
     static bool buildFromJson(const nlohmann::json& doc, Scene& into, std::string& error,
                               std::string_view file = "scene");
+    static bool buildFromJson(std::shared_ptr<const nlohmann::json> doc, Scene& into,
+                              std::string& error, std::string_view file = "scene");
     // Builds one node (and its subtree) under parent, or as a root of scene.
-    // On failure the objects built so far stay, inactive if the node was.
+    // The root is held switched off until the references are bound, so
+    // nothing wakes before. On failure the objects built so far stay, the
+    // root switched off and nothing of it awake.
     static GameObject* instantiate(const nlohmann::json& node, GameObject* parent, Scene* scene,
                                    std::string& error, std::string_view file = "template");
+    static GameObject* instantiate(std::shared_ptr<const nlohmann::json> node, GameObject* parent,
+                                   Scene* scene, std::string& error,
+                                   std::string_view file = "template");
 };
 
 } // namespace eng
