@@ -34,7 +34,7 @@ public:
             if (e.world == world.id())
                 if (auto s = e.system.lock()) return s;
         auto s = std::make_shared<System>();
-        world.addFrameHook([s] { s->step(); });
+        world.addFrameHook([s] { s->step(); }, World::kHookAnimation);
         table.push_back({world.id(), s});
         return s;
     }

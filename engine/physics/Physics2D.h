@@ -119,6 +119,7 @@ public:
 
 class Rigidbody2D : public Component {
 public:
+    ~Rigidbody2D() override;
     // Scene fields (all optional): "bodyType": "Dynamic" | "Kinematic" |
     // "Static", "gravityScale": 1, "linearDamping": 0, "angularDamping": 0.05,
     // "fixedRotation": false, "bullet": false, "simulated": true,
@@ -162,12 +163,17 @@ private:
     bool m_bullet = false;
     bool m_simulated = true;
     Vec2 m_initialVelocity{};
-    Impl* m_impl = nullptr; // owned by the physics world
+    Impl* m_impl = nullptr; // the body; goes with this component
     friend class Collider2D;
+    // Made by whichever comes first, this body or a collider of it.
+    void ensureBody();
+    // In the solver while simulated, active and enabled.
+    void updateEnabled();
 };
 
 class Collider2D : public Component {
 public:
+    ~Collider2D() override;
     // Scene fields common to every shape (all optional): "offset": [x, y],
     // "isTrigger": false, "density": 1, "friction": 0.4, "restitution": 0,
     // "layer": 0..31.
@@ -210,7 +216,8 @@ private:
     float m_friction = 0.4f;
     float m_restitution = 0.0f;
     int m_layer = 0;
-    Impl* m_impl = nullptr; // owned by the physics world
+    Impl* m_impl = nullptr; // the fixture; goes with this component
+    friend class Rigidbody2D;
 };
 
 class BoxCollider2D : public Collider2D {

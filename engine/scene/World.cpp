@@ -310,8 +310,17 @@ void World::frame(float dt, const std::function<void()>& render) {
             if (c->m_started && !c->m_destroyPending && walk.live(*c)) c->Update();
     }
     m_routines.step(RoutineRunner::Phase::Frame);
-    // By index: hooks added meanwhile run too, after the others.
-    for (std::size_t i = 0; i < m_frameHooks.size(); ++i) m_frameHooks[i]();
+    // Hooks added meanwhile run too, in their place by order if that is
+    // still ahead, else right after.
+    const std::uint64_t pass = ++m_hookPass;
+    for (std::size_t i = 0; i < m_frameHooks.size(); ++i) {
+        if (m_frameHooks[i].ranInPass == pass) continue;
+        m_frameHooks[i].ranInPass = pass;
+        const std::shared_ptr<FrameHook> hook = m_frameHooks[i].hook;
+        const std::uint64_t revision = m_hookRevision;
+        (*hook)();
+        if (m_hookRevision != revision) i = static_cast<std::size_t>(-1);
+    }
     {
         Walk walk(*this);
         for (Component* c : walk.all())
@@ -321,6 +330,13 @@ void World::frame(float dt, const std::function<void()>& render) {
     m_routines.step(RoutineRunner::Phase::EndOfFrame);
     flushDestroyed();
     Time::endFrame();
+}
+
+void World::addFrameHook(FrameHook hook, int order) {
+    auto at = std::upper_bound(m_frameHooks.begin(), m_frameHooks.end(), order,
+                               [](int o, const HookEntry& e) { return o < e.order; });
+    m_frameHooks.insert(at, HookEntry{order, std::make_shared<FrameHook>(std::move(hook)), 0});
+    ++m_hookRevision;
 }
 
 void World::markDestroyPending(GameObject& object) {

@@ -40,6 +40,13 @@ public:
     // until the whole scene exists.
     using SceneBuilder = std::function<void(Scene&)>;
     using FrameHook = std::function<void()>;
+    // Frame hooks run by rising order, hooks of one order as they were
+    // added; whichever system is used first, physics sees this frame's
+    // animated and tweened poses.
+    static constexpr int kHookAnimation = 100;
+    static constexpr int kHookTweens = 200;
+    static constexpr int kHookPhysics = 300;
+    static constexpr int kHookDefault = 1000;
 
     World();
     ~World();
@@ -76,7 +83,7 @@ public:
     }
 
     RoutineRunner& routines() { return m_routines; }
-    void addFrameHook(FrameHook hook) { m_frameHooks.push_back(std::move(hook)); }
+    void addFrameHook(FrameHook hook, int order = kHookDefault);
 
     // One frame of dt seconds of unscaled time. render runs between
     // LateUpdate and the end-of-frame sequences.
@@ -120,9 +127,18 @@ private:
     std::vector<PendingLoad> m_loads;
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
-    // A deque: a hook may add one (the first tween made from an animation
-    // event starts the tween hook), and the hook running must stay put.
-    std::deque<FrameHook> m_frameHooks;
+    // A hook may add one (the first tween made from an animation event
+    // starts the tween hook), possibly before itself in the order: the
+    // running hook is held by its own pointer, and the walk starts over,
+    // skipping those that already ran this frame.
+    struct HookEntry {
+        int order = 0;
+        std::shared_ptr<FrameHook> hook;
+        std::uint64_t ranInPass = 0;
+    };
+    std::vector<HookEntry> m_frameHooks;
+    std::uint64_t m_hookPass = 0;
+    std::uint64_t m_hookRevision = 0;
     RoutineRunner m_routines;
     World* m_previous = nullptr;
     std::uint64_t m_id = 0;

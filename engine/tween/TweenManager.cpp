@@ -36,7 +36,8 @@ TweenManager& TweenManager::of(World& world) {
         if (e.world == world.id())
             if (auto m = e.manager.lock()) return *m;
     auto manager = std::make_shared<TweenManager>();
-    world.addFrameHook([manager] { manager->step(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    world.addFrameHook([manager] { manager->step(Time::deltaTime(), Time::unscaledDeltaTime()); },
+                      World::kHookTweens);
     table.push_back({world.id(), manager});
     return *manager;
 }

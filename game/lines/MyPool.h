@@ -48,9 +48,9 @@ private:
         std::string templatePath;
         std::vector<eng::Handle<Mechanism>> idle;
         std::size_t created = 0;
+        bool broken = false; // its template is missing or does not build (said once)
     };
     void registerPool(const std::string& name, std::string templatePath);
     static inline MyPool* instance = nullptr;
     std::map<std::string, Pool, std::less<>> pools;
-    eng::Handle<eng::GameObject> m_root; // where new objects wait for a parent
 };

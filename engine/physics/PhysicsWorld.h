@@ -1,0 +1,147 @@
+#pragma once
+// The module's private side: the Box2D world of one World, the bodies and
+// fixtures behind the components, and the contact queue. Only this
+// module's sources include it.
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Physics2D.h"
+
+namespace eng {
+
+class World;
+class PhysicsWorld;
+
+// A Box2D body and what the transform sync needs: either a Rigidbody2D's or
+// the static body of a collider that has none.
+struct BodyRec {
+    std::shared_ptr<PhysicsWorld> world;
+    b2Body* body = nullptr;
+    Rigidbody2D* rigidbody = nullptr; // nullptr: a collider's own static body
+    GameObject* object = nullptr;     // lives as long as the component owning this
+    std::vector<Collider2D::Impl*> colliders;
+    // The pose the last sync wrote or read; a transform that differs was
+    // moved by code and the body is teleported.
+    Vec2 lastPosition{};
+    float lastRotation = 0.0f;
+
+    BodyRec(std::shared_ptr<PhysicsWorld> w, GameObject& o, b2BodyType type);
+    ~BodyRec();
+    BodyRec(const BodyRec&) = delete;
+    BodyRec& operator=(const BodyRec&) = delete;
+    // Puts the body where its object is now.
+    void teleportToObject();
+    void detachColliders();
+};
+
+struct Rigidbody2D::Impl : BodyRec {
+    using BodyRec::BodyRec;
+};
+
+struct Collider2D::Impl {
+    std::shared_ptr<PhysicsWorld> world;
+    Collider2D* owner = nullptr;
+    BodyRec* host = nullptr;
+    b2Fixture* fixture = nullptr;
+    std::unique_ptr<BodyRec> ownBody;
+    // Copied when built, so the contact callbacks never reach into objects
+    // (they also run while objects are being torn down).
+    ComponentId colliderId;
+    ObjectId objectId;
+    ComponentId bodyId;
+    ObjectId bodyObjectId;
+    int layer = 0;
+    bool trigger = false;
+
+    void destroyFixture();
+};
+
+// The outline a collider describes, taken to its body's space.
+struct ShapeBuilder {
+    // Collider object's local space -> body space.
+    Affine2D toBody;
+    float radiusScale = 1.0f;
+    Vec2 offset{};
+    enum class Kind { None, Circle, Polygon } kind = Kind::None;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+
+    void box(Vec2 size);
+    void circleOf(float radius);
+    void polygonOf(const std::vector<Vec2>& points);
+    const b2Shape* shape() const;
+};
+
+// Whether points make a convex outline Box2D takes (3..8, no collinear
+// corners, non-zero area), in either winding.
+bool convexOutline(const std::vector<Vec2>& points);
+
+struct ContactEvent {
+    bool begin = false;
+    bool trigger = false;
+    struct Side {
+        ComponentId collider;
+        ObjectId object;
+        ComponentId body;
+        ObjectId bodyObject;
+        int layer = 0;
+    } a, b;
+    Vec2 point{};
+    Vec2 normal{}; // from a to b
+};
+
+class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    static std::shared_ptr<PhysicsWorld> of(World& world);
+    static std::shared_ptr<PhysicsWorld> current();
+
+    b2World& b2() { return m_world; }
+
+    void frame(float dt);
+    void step(float dt);
+    // Sends the queued events to the listeners.
+    void deliver();
+
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const { return (m_matrix[a] >> b) & 1u; }
+    void resetLayerMatrix();
+    void refilterAll();
+
+    // Ends that a rebuild of a shape caused are held until the next step:
+    // a begin of the same pair then cancels them, so the contact reads as
+    // continuing.
+    void beginRebuild() { ++m_rebuilding; }
+    void endRebuild() { --m_rebuilding; }
+
+    Physics2D::Stats stats() const;
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+private:
+    void syncIn();
+    void syncOut();
+    void queue(b2Contact* contact, bool begin);
+    void settleHeld();
+
+    b2World m_world;
+    std::array<std::uint32_t, kPhysicsLayers> m_matrix{};
+    std::vector<ContactEvent> m_events;
+    std::vector<ContactEvent> m_held;
+    int m_rebuilding = 0;
+    bool m_delivering = false;
+    float m_accumulator = 0.0f;
+    int m_contacts = 0;
+    std::int64_t m_steps = 0;
+};
+
+} // namespace eng
