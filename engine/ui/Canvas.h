@@ -27,7 +27,8 @@
 // reach it through worldCamera, or the main camera when that is unset:
 // screen point to world through the camera, then world to canvas. Screen
 // canvases are in front of every world canvas for touches, as they are on
-// screen.
+// screen. Choose the mode before the canvas is first enabled, as files do:
+// enabled as a screen canvas, it is laid over the screen.
 //
 // Each frame the canvas lays out its tree in LateUpdate, after game code
 // moved things, and hands the finger to the EventSystem in Update.

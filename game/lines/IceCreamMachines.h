@@ -25,6 +25,12 @@
 //                     animation) and "nozzles" (its nozzle animation) holding
 //                     "penzui0", "penzui1"; "moveBottomTr" with the plate
 //                     parts "part0", "part1"; "lights/..."
+// The recolourable parts a line lists in "switchSprites", in its order:
+//   IceCream:         body, head, base, cap
+//   IceCreamTwoBlock: head0/nozzles/penzui0, head0/nozzles/penzui1,
+//                     head1/nozzles/penzui0, head1/nozzles/penzui1,
+//                     head0/engine, head1/engine
+//   IceCreamBlock:    body, penzuis/penzui0 .. penzuis/penzui3, moveBottomTr/pan
 // Template fields (all optional): "gap", "minWaitNum", "bottomSpeed",
 // "ani_penzui", "ani_penzui_engine", "ani_childPenzui", "bottomSpeedOffset",
 // "bottomOriX", "penzuilst" (paths of the four nozzles), "moveBottomTr",
@@ -57,7 +63,9 @@ public:
     void accelerateSpeed(float num) override;
     void startSlowDownTween() override;
     void reBirth() override {}
+    // The machines move by their two speeds only.
     void Drive() override {}
+    void setVelocity(float /*v*/) override {}
 
     // The sale point: a sale goes to the line, and to onSale when a test or
     // tool listens.
@@ -150,6 +158,7 @@ private:
 
 class IceCream : public CreamMachine {
 public:
+    using CreamMachine::setVelocity;
     void Deserialize(eng::FieldReader& fields) override;
     void Start() override;
 
@@ -190,6 +199,7 @@ private:
 // The plate cycle shared by the two plate machines.
 class PlateMachine : public CreamMachine {
 public:
+    using CreamMachine::setVelocity;
     void Deserialize(eng::FieldReader& fields) override;
     void Update() override;
 

@@ -419,8 +419,8 @@ def make_wall():
 def belt_frame(name, w):
     doc = Doc(w, 60)
     # the rubber band on top, the frame below it with rollers showing
-    ol(doc, rr(6, 4, w - 12, 48, 22), face(doc, STEEL), STEEL["ink"])
-    doc.add(P(rr(14, 6, w - 28, 12, 6), CHOC["d"]), P(rr(18, 8, w - 36, 4, 2), CHOC["l"], ' fill-opacity="0.6"'))
+    ol(doc, rr(6, 6, w - 12, 46, 22), face(doc, STEEL), STEEL["ink"])
+    doc.add(P(rr(14, 8, w - 28, 11, 5.5), CHOC["d"]), P(rr(18, 10, w - 36, 4, 2), CHOC["l"], ' fill-opacity="0.6"'))
     doc.add(P(rr(18, 22, w - 36, 22, 11), STEEL["ink"]))
     n = (w - 40) // 44
     gap = (w - 40) / n
@@ -440,8 +440,8 @@ def make_belts():
     doc.add(P(rr(5, 4, 12, 2, 1), WHITE, ' fill-opacity="0.6"'))
     save("belt_cleat", doc)
     doc = Doc(24, 14)
-    doc.add(line("M1 4 H8", YELLOW["m"], 2), line("M1 10 H6", STRAW["m"], 2))
-    ol(doc, rr(8, 3, 14, 8, 4), doc.lin([(0, YELLOW["l"]), (0.4, YELLOW["m"]), (1, ORANGE["d"])]), ORANGE["ink"], 4)
+    doc.add(line("M2 4 H8", YELLOW["m"], 2), line("M2 10 H6", STRAW["m"], 2))
+    ol(doc, rr(8, 3, 13, 8, 4), doc.lin([(0, YELLOW["l"]), (0.4, YELLOW["m"]), (1, ORANGE["d"])]), ORANGE["ink"], 4)
     doc.add(line("M3 7 H9", ORANGE["m"], 2))
     doc.add(P(rr(10, 4, 8, 2, 1), WHITE, ' fill-opacity="0.7"'))
     save("belt_cleat_fast", doc)
@@ -650,10 +650,10 @@ def waffle(doc, d, clip_box):
 
 def make_cone():
     doc = Doc(60, 80)
-    cone = "M6 16 H54 L33 74 Q30 78 27 74 Z"
+    cone = "M6 16 H54 L33 71 Q30 75 27 71 Z"
     doc.add(ink(cone, CHOC["ink"], 8))
     waffle(doc, cone, (0, 10, 60, 80))
-    ol(doc, rr(3, 6, 54, 14, 7), face(doc, CARAMEL), CHOC["ink"], 6)
+    ol(doc, rr(4, 6, 52, 14, 7), face(doc, CARAMEL), CHOC["ink"], 6)
     doc.add(P(rr(7, 8, 40, 4, 2), WHITE, ' fill-opacity="0.5"'))
     save("cone", doc, {"pivot": [0.5, 0.05]})
     doc = Doc(80, 30)
@@ -759,7 +759,7 @@ def draw_cup(doc, cx, top, bottom, w, c):
 
 def topping(doc, kind, cx, y, rng):
     if kind == "cherry":
-        doc.add(line(f"M{cx} {y - 4} Q{cx + 2} {y - 12} {cx + 7} {y - 14}", "#3E5E1A", 2.2))
+        doc.add(line(f"M{cx} {y - 4} Q{cx + 2} {y - 10} {cx + 6} {y - 11}", "#3E5E1A", 2.2))
         ol(doc, circ(cx, y - 1, 5.5), doc.rad([(0, RED["l"]), (0.5, RED["m"]), (1, RED["d"])]), RED["ink"], 4)
         sparkle(doc, cx - 2, y - 3, 1.6, 1, a=0.9)
     elif kind in ("sprinkles", "rainbow"):
@@ -828,7 +828,7 @@ def icecream(k, spec):
         n = len(scoops)
         r = 20 if n == 1 else (17 if n == 2 else 13)
         y = base - 6 + (3 if n == 3 else 0)
-        rise = 1.25 if n < 3 else 1.05
+        rise = 1.25 if n < 3 else 0.95
         ty = y
         for i, name in enumerate(scoops):
             c = FLAVOURS[name]
@@ -948,8 +948,6 @@ def mat_pear(d):
 
 
 def mat_grapes(d):
-    for x, y in ((16, 16), (28, 16), (40, 16), (22, 27), (34, 27), (28, 38), (22, 16)):
-        pass
     pts = [(16, 18), (28, 17), (40, 18), (22, 29), (34, 29), (28, 41)]
     for x, y in pts:
         d.add(P(circ(x, y, 10), PURPLE["ink"]))
@@ -1126,8 +1124,6 @@ def mat_walnut(d):
 
 
 def mat_peanut(d):
-    b = "M20 6 Q32 6 32 18 Q32 24 30 28 Q28 32 32 38 Q34 52 22 52 Q10 52 12 40 Q14 32 12 28 Q8 22 10 14 Q12 6 20 6 Z"
-    d2 = b.replace("M20 6", "M20 6")
     ol(d, "M12 10 Q28 -2 40 14 Q44 22 38 28 Q34 32 38 38 Q44 52 28 52 Q14 52 16 40 Q18 32 14 28 Q8 20 12 10 Z",
        d.lin([(0, "#F5D8A0"), (1, "#D0A060")], 0, 0, 1, 1), CHOC["ink"], 6)
     for x, y in ((22, 16), (30, 18), (26, 24), (26, 40), (32, 44), (22, 46)):
@@ -1231,34 +1227,6 @@ def mat_marshmallow(d):
         sparkle(d, x - 5, y - 2, 2, 4, 0, 0.7)
 
 
-def mat_lime(d):
-    ol(d, circ(28, 28, 21), GREEN["d"], GREEN["ink"], 6)
-    d.add(P(circ(28, 28, 18), "#EAF8C8"))
-    for i in range(8):
-        a0 = i * math.pi / 4 + 0.08
-        a1 = a0 + math.pi / 4 - 0.16
-        d.add(P(f"M28 28 L{f(28 + 15 * math.cos(a0))} {f(28 + 15 * math.sin(a0))} A15 15 0 0 1 {f(28 + 15 * math.cos(a1))} {f(28 + 15 * math.sin(a1))} Z", "#9BD44A"))
-    d.add(P(circ(28, 28, 3), "#EAF8C8"))
-
-
-def mat_sesame(d):
-    # black sesame: a pile of seeds on a little dish
-    ol(d, "M6 36 Q28 54 50 36 Z", d.lin([(0, CREAM["l"]), (1, CREAM["d"])]), CHOC["ink"], 6)
-    heap = "M10 36 Q12 16 28 14 Q44 16 46 36 Z"
-    ol(d, heap, "#4A4A4A", "#1E1E1E", 5)
-    for x, y in ((18, 30), (24, 24), (30, 28), (36, 32), (28, 19), (34, 24), (20, 34), (40, 30)):
-        d.add(P(ell(x, y, 1.3, 2.4), "#8A8A8A"))
-
-
-def mat_ube(d):
-    # purple yam: a long tuber with a cut end
-    b = "M8 30 Q10 16 28 14 Q46 14 50 28 Q50 42 30 44 Q12 46 8 30 Z"
-    ol(d, b, d.lin([(0, "#B08AA0"), (1, "#6A4A60")], 0, 0, 1, 1), "#2E1A28", 6)
-    ol(d, ell(44, 30, 6, 11), d.rad([(0, "#E8C8F8"), (1, "#A56CD6")], 0.5, 0.5, 0.6), "#2E1A28", 4)
-    for x, y in ((18, 24), (26, 34), (32, 22)):
-        d.add(line(f"M{x} {y} l3 2", "#2E1A28", 1.5, 0.7))
-
-
 MATERIALS = [
     # drawer, piece: (kind, outer, inner, ink, dots)
     (mat_strawberry, ("heart", RED["m"], "#FFD3DF", RED["ink"], YELLOW["l"])),
@@ -1302,8 +1270,8 @@ MATERIALS = [
     (mat_honey, ("hex", YELLOW["m"], YELLOW["l"], YELLOW["ink"], None)),
     (mat_marshmallow, ("cube", WHITE, "#FFD3DF", STRAW["ink"], None)),
 ]
-# Spares: lime, sesame and ube stay drawable for later lines.
-SPARES = [mat_lime, mat_sesame, mat_ube]
+# Drawings that reach the edge of their 56 px are shrunk to keep the outline.
+FIT = {mat_avocado: 0.92, mat_honey: 0.93, mat_pineapple: 0.92, mat_corn: 0.93}
 
 
 def piece(doc, spec):
@@ -1391,7 +1359,12 @@ def piece(doc, spec):
 def make_materials():
     for k, (draw, spec) in enumerate(MATERIALS, 1):
         d = Doc(56, 56)
+        k_fit = FIT.get(draw)
+        if k_fit:
+            d.add(f'<g transform="translate(28 28) scale({k_fit}) translate(-28 -28)">')
         draw(d)
+        if k_fit:
+            d.add("</g>")
         save(f"mat_{k:02d}", d)
         p = Doc(28, 28)
         piece(p, spec)
@@ -1407,6 +1380,8 @@ def make_materials():
     for i, (n, jit, seed) in enumerate(((6, 0.15, 1), (8, 0.22, 4), (5, 0.1, 9))):
         p = Doc(28, 28)
         ol(p, blob(14, 15, 9, n, jit, seed=seed), p.rad([(0, WHITE), (0.6, CREAM["m"]), (1, CREAM["d"])]), CHOC["ink"], 4)
+        # a curl of cream so a piece reads as whipped, not as a pebble
+        p.add(line(["M9 17 Q14 21 19 16", "M8 14 Q13 19 19 13 Q20 18 15 20", "M10 18 Q15 16 18 19"][i], CREAM["d"], 2))
         sparkle(p, 10, 11, 2, 1.3)
         save(f"cream_piece_{i}", p)
     # the pest: a round little bug, cute rather than creepy
