@@ -106,8 +106,12 @@ Engine* BeltScroll::makeLine(const LevelInfo& row) {
         obj = eng::Prefabs::Instantiate(path, &gameObject());
     }
     if (!obj) {
-        eng::log::error(rowName + ": " + where() + ", key 'engineTr': template '" + path +
-                        "' could not be built; line " + std::to_string(id) + " is left out");
+        // One broken template would otherwise fill the log once per row of its type.
+        if (m_brokenTemplates.insert(path).second)
+            eng::log::error(rowName + ": " + where() + ", key 'engineTr': template '" + path +
+                            "' could not be built; line " + std::to_string(id) +
+                            " and the other lines of type " + std::to_string(type) +
+                            " are left out");
         return nullptr;
     }
     auto* line = obj->GetComponent<Engine>();
