@@ -265,7 +265,7 @@ bool OneIceCream::isSuper() const {
 
 void IceCream::Deserialize(eng::FieldReader& f) {
     CreamMachine::Deserialize(f);
-    if (f.has("oneIceCreamTr")) eng::readRef<eng::GameObject>(f, "oneIceCreamTr", oneIceCreamTr);
+    if (f.has("oneIceCreamTr")) eng::readRef(f, "oneIceCreamTr", oneIceCreamTr);
 }
 
 void IceCream::init(const std::vector<std::string>& args) {
@@ -326,8 +326,7 @@ void IceCream::addNewCream() {
         eng::log::error(gameObject().path() + ": no cone template");
         return;
     }
-    eng::GameObject* o = eng::Prefabs::InstantiateNode(eng::Prefabs::toJson(*tpl), &gameObject(),
-                                                      gameObject().path());
+    eng::GameObject* o = eng::Prefabs::Clone(*tpl, &gameObject());
     if (!o) return;
     o->setName("cone" + std::to_string(waitCreamLst.size() + producingLst.size() +
                                        moveOutCreamLst.size()));
@@ -489,7 +488,7 @@ void PlateMachine::Deserialize(eng::FieldReader& f) {
     CreamMachine::Deserialize(f);
     f.read("bottomSpeedOffset", bottomSpeedOffset);
     f.read("bottomOriX", bottomOriX);
-    if (f.has("moveBottomTr")) eng::readRef<eng::GameObject>(f, "moveBottomTr", moveBottomTr);
+    if (f.has("moveBottomTr")) eng::readRef(f, "moveBottomTr", moveBottomTr);
 }
 
 float PlateMachine::plateX() const {

@@ -4,7 +4,7 @@
 
 #include "tests/lines/IceCreamFixture.h"
 
-#include <cmath>
+#include "engine/render/SpriteRenderer.h"
 
 using testing_support::IceCreamFixture;
 
@@ -37,6 +37,10 @@ TEST_F(IceCreamTest, FirstRunLaysOutTheNozzlesAndBringsConesUnderThem) {
     auto* last = m.waitCreamLst.back().get();
     ASSERT_NE(last, nullptr);
     EXPECT_FALSE(last->bottomTR.get()->activeSelf());
+    // Copies of the cone template keep its look.
+    auto* cup = last->bottomTR.get()->Find("cup");
+    ASSERT_NE(cup, nullptr);
+    EXPECT_NE(cup->GetComponent<eng::SpriteRenderer>()->sprite(), nullptr);
 
     ASSERT_TRUE(readied(m));
     ASSERT_EQ(m.producingLst.size(), 1u);

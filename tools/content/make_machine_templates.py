@@ -68,7 +68,9 @@ def queue_machine():
     nozzle_y = 2.0   # nozzle centre, just above a full ice cream
     return node("IceCream", [0, 0, 0],
         [{"type": "IceCream", "fields": {"gap": GAP, "minWaitNum": 5, "bottomSpeed": 0.5,
-                                         "ani_penzui": "penzui", "ani_penzui_engine": "engine_01"}}],
+                                         "ani_penzui": "penzui", "ani_penzui_engine": "engine_01",
+                                         "penzuilst": ["penzuis/penzui%d" % i for i in range(4)],
+                                         "oneIceCreamTr": "cone"}}],
         [node("body", [-2.6, 0, 0], [sprite("scx_jiqi_06", 30)]),
          node("base", [-2.6, 0.0, 0], [sprite("scx_jiq_05", 31)]),
          node("cap", [-2.2, 2.95, 0], [sprite("scx_jiqi03", 32)]),
@@ -98,7 +100,9 @@ def block_machine():
         [{"type": "IceCreamBlock", "fields": {"gap": GAP, "bottomSpeed": 0.5, "bottomSpeedOffset": 1,
                                               "bottomOriX": NOZZLE_CENTRE_PLATE,
                                               "ani_penzui": "engine_huang_01",
-                                              "ani_childPenzui": "scx_huang_penzui"}}],
+                                              "ani_childPenzui": "scx_huang_penzui",
+                                              "penzuilst": ["penzuis/penzui%d" % i for i in range(4)],
+                                              "moveBottomTr": "moveBottomTr"}}],
         [node("body", [-2.6, 0, 0], [sprite("scx_red_jiqi", 30)]),
          node("penzuis", [0, nozzle_y - 1.16, 0], None, nozzles),
          node("moveBottomTr", [NOZZLE_CENTRE_PLATE, plate_y, 0], None,
@@ -123,7 +127,10 @@ def two_head_machine():
                                                  "bottomSpeedOffset": 1,
                                                  "bottomOriX": NOZZLE_CENTRE_PLATE,
                                                  "ani_penzui": "penzui",
-                                                 "ani_penzui_engine": "engine_lan_01"}}],
+                                                 "ani_penzui_engine": "engine_lan_01",
+                                                 "penzuilst": ["head%d/nozzles/penzui%d" % (i // 2, i % 2)
+                                                               for i in range(4)],
+                                                 "moveBottomTr": "moveBottomTr"}}],
         # The family has no body of its own: the steel one in mint, lower,
         # so the hopper mouth sits at the one-gear lift's 2.25.
         [node("body", [-2.6, 0, 0],
