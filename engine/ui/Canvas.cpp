@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -114,21 +117,70 @@ Canvas& Canvas::rootCanvas() {
     return *root;
 }
 
+namespace {
+
+// Window pixels of a camera's output: its target's, or the screen's.
+Vec2 outputSize(const Camera& camera) {
+    if (const auto& t = camera.targetTexture())
+        return {static_cast<float>(t->width()), static_cast<float>(t->height())};
+    return Canvas::screenSize();
+}
+
+} // namespace
+
 float Canvas::scaleFactor() const {
-    Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+    const Canvas& root = rootCanvas();
+    if (root.renderMode == RenderMode::WorldSpace) {
+        const Camera* cam = root.eventCamera();
+        if (!cam || cam->orthographicSize() <= 0) return 1.0f;
+        const Affine2D m = root.transform().localToWorld();
+        const float worldPerUnit = std::sqrt(m.a * m.a + m.b * m.b);
+        const float pixelsPerWorld =
+            outputSize(*cam).y * cam->viewport().height / (2.0f * cam->orthographicSize());
+        const float s = worldPerUnit * pixelsPerWorld;
+        return s > 0 ? s : 1.0f;
+    }
     auto* scaler = root.gameObject().GetComponent<CanvasScaler>();
     return scaler ? scaler->scaleFor(screenSize()) : 1.0f;
 }
 
 Vec2 Canvas::size() const {
+    const Canvas& root = rootCanvas();
+    if (root.renderMode == RenderMode::WorldSpace) {
+        const Rect r = rectTransformOf(root.gameObject()).rect();
+        return {r.width, r.height};
+    }
     const Vec2 screen = screenSize();
     const float s = scaleFactor();
     return {screen.x / s, screen.y / s};
 }
 
+Camera* Canvas::eventCamera() const {
+    const Canvas& root = rootCanvas();
+    if (root.renderMode != RenderMode::WorldSpace) return nullptr;
+    if (Camera* c = root.worldCamera.get(); c && c->isActiveAndEnabled()) return c;
+    return Camera::main();
+}
+
+bool Canvas::screenToWorld(Vec2 screenPoint, Vec2& world) const {
+    if (!isWorldSpace()) {
+        world = screenPoint;
+        return true;
+    }
+    const Camera* cam = eventCamera();
+    if (!cam) return false;
+    const Vec2 out = outputSize(*cam);
+    const int w = static_cast<int>(std::lround(out.x)), h = static_cast<int>(std::lround(out.y));
+    world = cam->screenToWorld({screenPoint.x, out.y - screenPoint.y}, w, h);
+    return true;
+}
+
 void Canvas::refresh() {
     RectTransform& rt = rectTransformOf(gameObject());
-    if (isRootCanvas()) {
+    if (isRootCanvas() && renderMode == RenderMode::WorldSpace) {
+        // Placed by its parents like any object; only its tree is laid out.
+        rt.layoutSubtree();
+    } else if (isRootCanvas()) {
         const Vec2 screen = screenSize();
         const float s = scaleFactor();
         transform().setLocalScale({s, s, 1.0f});
@@ -183,6 +235,9 @@ std::vector<Canvas*> Canvas::rootCanvases() {
     std::vector<std::pair<std::vector<std::size_t>, Canvas*>> keyed;
     for (Canvas* c : roots) keyed.emplace_back(treeOrder(c->gameObject()), c);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const bool aWorld = a.second->renderMode == RenderMode::WorldSpace;
+        const bool bWorld = b.second->renderMode == RenderMode::WorldSpace;
+        if (aWorld != bWorld) return bWorld;
         if (a.second->sortingOrder != b.second->sortingOrder)
             return a.second->sortingOrder < b.second->sortingOrder;
         return a.first < b.first;
@@ -195,9 +250,23 @@ std::vector<Canvas*> Canvas::rootCanvases() {
 void Canvas::Deserialize(FieldReader& f) {
     f.readEnum("renderMode", renderMode,
                {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
+                {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                {"WorldSpace", RenderMode::WorldSpace}});
     f.read("sortingOrder", sortingOrder);
+    f.read("orderInLayer", sortingOrder);
     f.read("overrideSorting", overrideSorting);
+    if (const nlohmann::json* v = f.take("sortingLayer")) {
+        std::optional<int> value;
+        if (v->is_number_integer())
+            value = v->get<int>();
+        else if (v->is_string())
+            value = SortingLayer::value(v->get<std::string>());
+        if (value)
+            sortingLayer = *value;
+        else
+            f.fail("sortingLayer", "a number or a defined sorting layer name");
+    }
+    if (f.read("layer", layer) && layerBit(layer) == 0) f.fail("layer", "a layer from 0 to 31");
 }
 
 // ---- draw lists -------------------------------------------------------------
@@ -281,10 +350,13 @@ std::vector<DrawLayer> layersOf(Canvas& canvas) {
     return layers;
 }
 
-// Every layer of every root canvas, back to front.
-std::vector<DrawLayer> allLayers() {
+bool isWorld(const Canvas& c) { return c.renderMode == Canvas::RenderMode::WorldSpace; }
+
+// Every layer of every root screen canvas, back to front.
+std::vector<DrawLayer> screenLayers() {
     std::vector<DrawLayer> all;
     for (Canvas* c : Canvas::rootCanvases()) {
+        if (isWorld(*c)) continue;
         c->refresh();
         for (auto& l : layersOf(*c)) all.push_back(std::move(l));
     }
@@ -292,6 +364,41 @@ std::vector<DrawLayer> allLayers() {
         return a.sortingOrder < b.sortingOrder;
     });
     return all;
+}
+
+struct WorldLayer {
+    Canvas* canvas = nullptr;
+    DrawLayer layer;
+};
+
+// Every layer of every world canvas, back to front as the renderer sorts
+// them: sorting layer, order in layer, further away first, tree order.
+std::vector<WorldLayer> worldLayers() {
+    std::vector<WorldLayer> all;
+    for (Canvas* c : Canvas::rootCanvases()) { // tree order among equals
+        if (!isWorld(*c)) continue;
+        c->refresh();
+        for (auto& l : layersOf(*c)) all.push_back({c, std::move(l)});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const WorldLayer& a, const WorldLayer& b) {
+        if (a.canvas->sortingLayer != b.canvas->sortingLayer)
+            return a.canvas->sortingLayer < b.canvas->sortingLayer;
+        if (a.layer.sortingOrder != b.layer.sortingOrder)
+            return a.layer.sortingOrder < b.layer.sortingOrder;
+        return a.canvas->transform().position().z > b.canvas->transform().position().z;
+    });
+    return all;
+}
+
+// The front-most first of one layer's touchable graphics under a point of
+// the space its nodes are in.
+void hitsIn(const DrawLayer& layer, Vec2 point, std::vector<Graphic*>& hits) {
+    for (auto it = layer.items.rbegin(); it != layer.items.rend(); ++it) {
+        const Graphic& g = *it->graphic;
+        if (!g.raycastTarget() || !it->blocksRaycasts) continue;
+        if (it->clipped && !inside(it->clip, point)) continue;
+        if (g.hitTest(point)) hits.push_back(it->graphic);
+    }
 }
 
 // The quads of one item in world space, ready for a sink.
@@ -326,7 +433,7 @@ void emit(const DrawItem& item, UIMesh& mesh, std::vector<UIQuad>& out) {
 void Canvas::drawAll(UIRenderSink& sink) {
     UIMesh mesh;
     std::vector<UIQuad> quads;
-    for (const DrawLayer& layer : allLayers()) {
+    for (const DrawLayer& layer : screenLayers()) {
         for (const DrawItem& item : layer.items) {
             quads.clear();
             emit(item, mesh, quads);
@@ -337,14 +444,20 @@ void Canvas::drawAll(UIRenderSink& sink) {
 
 std::vector<Graphic*> Canvas::raycastAll(Vec2 point) {
     std::vector<Graphic*> hits;
-    const auto layers = allLayers();
-    for (auto l = layers.rbegin(); l != layers.rend(); ++l)
-        for (auto it = l->items.rbegin(); it != l->items.rend(); ++it) {
-            const Graphic& g = *it->graphic;
-            if (!g.raycastTarget() || !it->blocksRaycasts) continue;
-            if (it->clipped && !inside(it->clip, point)) continue;
-            if (g.hitTest(point)) hits.push_back(it->graphic);
-        }
+    const auto layers = screenLayers();
+    for (auto l = layers.rbegin(); l != layers.rend(); ++l) hitsIn(*l, point, hits);
+    const auto world = worldLayers();
+    for (auto l = world.rbegin(); l != world.rend(); ++l) {
+        // Only what the camera draws can be touched through it.
+        const Camera* cam = l->canvas->eventCamera();
+        if (!cam || !(cam->cullingMask() & layerBit(l->canvas->layer))) continue;
+        const Vec2 out = outputSize(*cam);
+        const Rect vp = cam->viewport();
+        const float nx = point.x / out.x, ny = point.y / out.y;
+        if (nx < vp.x || nx > vp.x + vp.width || ny < vp.y || ny > vp.y + vp.height) continue;
+        Vec2 w;
+        if (l->canvas->screenToWorld(point, w)) hitsIn(l->layer, w, hits);
+    }
     return hits;
 }
 
@@ -363,9 +476,12 @@ Vec2 regionOrigin(int slot, int sub) {
     return {kRegionStep * static_cast<float>(slot + 1), kRegionStep * 0.25f * static_cast<float>(sub)};
 }
 
+// Batches quads into meshes that share the sort key and draw state of base;
+// origin moves every position (the region of a screen canvas layer).
 class RendererSink {
 public:
-    RendererSink(Renderer& r, Vec2 origin) : m_renderer(r), m_origin(origin) {}
+    RendererSink(Renderer& r, Vec2 origin, const DrawDef& base)
+        : m_renderer(r), m_origin(origin), m_base(base) {}
     ~RendererSink() { flush(); }
 
     void quad(const UIQuad& q) {
@@ -390,9 +506,9 @@ public:
     void flush() {
         if (m_vertices.empty()) return;
         MeshDef mesh;
+        static_cast<DrawDef&>(mesh) = m_base;
         mesh.texture = m_texture;
         mesh.material = m_material;
-        mesh.layer = Canvas::kLayer;
         mesh.clipped = m_clipped;
         mesh.clip = {m_clip.x + m_origin.x, m_clip.y + m_origin.y, m_clip.width, m_clip.height};
         mesh.vertices = m_vertices.data();
@@ -407,6 +523,7 @@ public:
 private:
     Renderer& m_renderer;
     Vec2 m_origin;
+    DrawDef m_base;
     std::vector<Vertex> m_vertices;
     std::vector<std::uint16_t> m_indices;
     const Texture* m_texture = nullptr;
@@ -420,25 +537,53 @@ private:
 void Canvas::submit(Renderer& renderer) {
     if (!isRootCanvas() || m_slot < 0) return; // nested canvases go with their root
     refresh();
-    const Vec2 screen = screenSize();
     UIMesh mesh;
     std::vector<UIQuad> quads;
-    for (const DrawLayer& layer : layersOf(*this)) {
-        const Vec2 origin = regionOrigin(m_slot, layer.sub);
+    if (renderMode == RenderMode::WorldSpace) {
+        // World geometry as it is, sorted with the sprites by the renderer.
+        DrawDef base;
+        base.sortingLayer = sortingLayer;
+        base.depth = transform().localToWorld().tz;
+        base.layer = layer;
+        for (const DrawLayer& l : layersOf(*this)) {
+            base.orderInLayer = l.sortingOrder;
+            RendererSink sink(renderer, {}, base);
+            for (const DrawItem& item : l.items) {
+                quads.clear();
+                emit(item, mesh, quads);
+                for (const UIQuad& q : quads) sink.quad(q);
+            }
+        }
+        return;
+    }
+    const Vec2 screen = screenSize();
+    DrawDef base;
+    base.layer = kLayer;
+    for (const DrawLayer& l : layersOf(*this)) {
+        const Vec2 origin = regionOrigin(m_slot, l.sub);
         CameraView view;
         view.position = {origin.x + screen.x * 0.5f, origin.y + screen.y * 0.5f};
         view.orthographicSize = screen.y * 0.5f;
         view.clear = false;
         view.cullingMask = layerBit(kLayer);
-        view.depth = kCameraDepth + std::clamp(layer.sortingOrder, -32768, 32767);
+        view.depth = kCameraDepth + std::clamp(l.sortingOrder, -32768, 32767);
         renderer.addCamera(view);
-        RendererSink sink(renderer, origin);
-        for (const DrawItem& item : layer.items) {
+        RendererSink sink(renderer, origin, base);
+        for (const DrawItem& item : l.items) {
             quads.clear();
             emit(item, mesh, quads);
             for (const UIQuad& q : quads) sink.quad(q);
         }
     }
+}
+
+Vec2 pointerInCanvasSpace(const GameObject& object, Vec2 screenPoint) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+            Vec2 w;
+            return c->screenToWorld(screenPoint, w) ? w : screenPoint;
+        }
+    return screenPoint;
 }
 
 } // namespace eng::ui

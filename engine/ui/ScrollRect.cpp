@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -131,7 +132,7 @@ void ScrollRect::setContentPosition(Vec2 p) {
 
 bool ScrollRect::localCursor(Vec2 screen, Vec2& out) const {
     RectTransform* v = viewport();
-    return v && v->worldToLocal(screen, out);
+    return v && v->worldToLocal(pointerInCanvasSpace(v->gameObject(), screen), out);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = {}; }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng::ui {
@@ -104,7 +105,7 @@ void Slider::updateDrag(const PointerEventData& e) {
     RectTransform* t = track();
     if (!t) return;
     Vec2 local;
-    if (!t->worldToLocal(e.position, local)) return;
+    if (!t->worldToLocal(pointerInCanvasSpace(gameObject(), e.position), local)) return;
     const Rect r = t->rect();
     const int a = axis();
     const float size = a == 0 ? r.width : r.height;
@@ -123,12 +124,13 @@ void Slider::OnPointerDown(PointerEventData& e) {
     // taken, instead of jumping its centre there.
     RectTransform* handle = handleRect();
     RectTransform* t = track();
-    if (handle && t && handle->containsWorldPoint(e.position)) {
+    const Vec2 at = pointerInCanvasSpace(gameObject(), e.position);
+    if (handle && t && handle->containsWorldPoint(at)) {
         Vec2 finger, centre;
         const Rect hr = handle->rect();
         const Vec3 c = handle->transform().localToWorld().apply(
             {hr.x + hr.width * 0.5f, hr.y + hr.height * 0.5f, 0.0f});
-        if (t->worldToLocal(e.position, finger) && t->worldToLocal({c.x, c.y}, centre))
+        if (t->worldToLocal(at, finger) && t->worldToLocal({c.x, c.y}, centre))
             m_grabOffset = finger - centre;
         return;
     }

@@ -6,6 +6,8 @@
 // Space: screen pixels of the window the finger reports in, origin at the
 // bottom-left, y up. The renderer maps them with an orthographic projection
 // over (0, 0) .. (screen width, screen height) after the world cameras.
+// Quads of a world-space canvas are in world units instead; they never
+// reach a sink through Canvas::drawAll.
 
 #include <array>
 

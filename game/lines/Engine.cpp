@@ -564,6 +564,7 @@ void Engine::showFlyGold(const std::string& priceStr, bool highlight) {
     FlyGold* text = getPoolFlyGold();
     if (!text) return;
     ++tally.flyTexts;
+    if (highlight) ++tally.highlightTexts;
     eng::Handle<Engine> self = this;
     eng::Handle<FlyGold> handle = text;
     text->fly(

@@ -97,7 +97,7 @@ public:
         long long materialCreated = 0, creamCreated = 0, pestCreated = 0;
         long long piecesCreated = 0, fallLost = 0;
         long long sales = 0;
-        long long flyTexts = 0; // flying texts shown
+        long long flyTexts = 0, highlightTexts = 0; // flying texts shown, in the highlight colour
         BigInteger goldPaid{0};
     };
     Tally tally;

@@ -3,6 +3,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneFile.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/Fields.h"
 
@@ -398,6 +399,48 @@ TEST_F(Physics2DTest, SceneFieldsAreReadAndBadOnesNamed) {
         EXPECT_NE(errors[0].find("test"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("'" + key + "'"), std::string::npos) << errors[0];
     }
+}
+
+constexpr const char* kFloor = R"({
+  "name": "Floor",
+  "objects": [
+    { "name": "Belt", "transform": { "position": [0, 0, 0] },
+      "components": [ { "type": "BoxCollider2D",
+                        "fields": { "size": [8, 1], "friction": 0.9, "layer": 2 } } ] },
+    { "name": "Tub", "transform": { "position": [1, 3, 4], "scale": [2, 2] },
+      "components": [
+        { "type": "Rigidbody2D", "fields": { "bodyType": "Dynamic", "fixedRotation": true } },
+        { "type": "PolygonCollider2D",
+          "fields": { "points": [[-0.25, -0.25], [0.25, -0.25], [0.25, 0.25], [-0.25, 0.25]] } },
+        { "type": "CircleCollider2D", "fields": { "radius": 0.1, "offset": [0, 0.5], "isTrigger": true } }
+      ] }
+  ]
+})";
+
+TEST_F(Physics2DTest, SceneFileBuildsBodiesAndRefusesABadKey) {
+    eng::registerPhysicsComponents();
+    std::string error;
+    world->registerScene("Floor", [&](eng::Scene& s) {
+        eng::SceneFile::buildFromJson(nlohmann::json::parse(kFloor), s, error, "Scenes/Floor.json");
+    });
+    world->LoadScene("Floor");
+    frames(120);
+    ASSERT_EQ(error, "");
+    auto* tub = world->Find("Tub");
+    ASSERT_NE(tub, nullptr);
+    // A 0.5 box scaled by 2 rests on the 1-high belt; z and rotation kept.
+    EXPECT_NEAR(tub->transform().position().y, 0.5f + 0.5f, 0.02f);
+    EXPECT_EQ(tub->transform().position().z, 4.0f);
+    EXPECT_EQ(tub->transform().rotation(), 0.0f);
+    EXPECT_EQ(world->Find("Belt")->GetComponent<eng::Collider2D>()->layer(), 2);
+    EXPECT_EQ(eng::Physics2D::overlapPoint({1, 2.0f}).size(), 1u); // the scaled trigger
+
+    auto doc = nlohmann::json::parse(kFloor);
+    doc["objects"][1]["components"][1]["fields"]["points"] = {{0, 0}, {1, 1}, {2, 2}};
+    eng::Scene scene("S");
+    EXPECT_FALSE(eng::SceneFile::buildFromJson(doc, scene, error, "Scenes/Floor.json"));
+    for (const char* part : {"Scenes/Floor.json", "Tub", "PolygonCollider2D", "'points'"})
+        EXPECT_NE(error.find(part), std::string::npos) << error;
 }
 
 // Physics steps after animation and tweens whichever started first.
