@@ -126,7 +126,8 @@ void GatherAnimationController::ShowCoinAnimation(eng::Vec3 endPos, int group) {
         if (i >= static_cast<int>(coinCopyObj.size())) continue;
         eng::GameObject* coin = coinCopyObj[static_cast<std::size_t>(i)].get();
         if (!coin) continue;
-        eng::tweens::killTarget(*coin);
+        // A coin still flying for an earlier burst flies again from the
+        // start; both flights arrive and are counted.
         coin->transform().setLocalPosition(m_start[static_cast<std::size_t>(i)]);
         eng::Tween::move(*coin, target, flightTime(group))
             .ease(eng::Ease::InCubic)

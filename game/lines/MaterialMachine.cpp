@@ -14,7 +14,7 @@ constexpr int kMarkerMaxItems = 17;
 
 void MaterialMachine::Deserialize(eng::FieldReader& f) {
     Mechanism::Deserialize(f);
-    eng::readRef<eng::GameObject>(f, "moreItemClone", moreItemClone);
+    eng::readRef(f, "moreItemClone", moreItemClone);
 }
 
 void MaterialMachine::Awake() { ani = GetComponent<CommonWorkFlow::ControlAnimation>(); }

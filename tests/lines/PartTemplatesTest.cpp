@@ -5,6 +5,7 @@
 #include "engine/scene/Prefabs.h"
 #include "game/GameComponents.h"
 #include "game/lines/Gears.h"
+#include "game/lines/MaterialMachine.h"
 #include "tests/lines/LineRig.h"
 
 using linetest::LineRig;
@@ -109,4 +110,61 @@ TEST_F(PartTemplatesTest, AnItemDroppedOnTheBeltLandsAndRidesWithoutBouncing) {
     const float x = item->transform().localPosition().x;
     seconds(1.0f);
     EXPECT_NEAR(item->transform().localPosition().x - x, 0.505f, 0.03f);
+}
+
+TEST_F(PartTemplatesTest, BeltTemplatesWireTheirPartsAndSurface) {
+    auto* beltIn = make<BeltEngine>("Prefabs/Lines/BeltIn", *row, {0.0f, 0.8f, 0});
+    ASSERT_NE(beltIn, nullptr);
+    ASSERT_NE(beltIn->material(), nullptr);
+    EXPECT_TRUE(beltIn->material()->moreItemClone);
+    EXPECT_EQ(beltIn->grinder(), nullptr); // the line nests and wires its own
+    int segments = 0;
+    float left = 1e9f, right = -1e9f;
+    for (auto& ref : beltIn->mechanisms) {
+        ASSERT_TRUE(ref);
+        if (auto* seg = dynamic_cast<Belt*>(ref.get())) {
+            ++segments;
+            auto* box = seg->GetComponent<eng::BoxCollider2D>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->layer(), LineLayer::belt);
+            const eng::Vec3 c = seg->transform().localPosition();
+            EXPECT_NEAR(c.y + box->size().y / 2, 0.0f, 1e-5f); // top surface at y 0
+            left = std::min(left, c.x - box->size().x / 2);
+            right = std::max(right, c.x + box->size().x / 2);
+            EXPECT_FALSE(seg->beltRenderer.empty());
+        }
+    }
+    EXPECT_EQ(segments, 2);
+    EXPECT_NEAR(left, -1.2f, 1e-5f);
+    EXPECT_NEAR(right, 3.2f, 1e-5f);
+
+    auto* beltOut = make<BeltEngine>("Prefabs/Lines/BeltOut", *row, {0.0f, -1.8f, 0});
+    ASSERT_NE(beltOut, nullptr);
+    EXPECT_EQ(beltOut->material(), nullptr);
+    EXPECT_FALSE(beltOut->mechanisms.empty());
+}
+
+TEST_F(PartTemplatesTest, AFastFeedPilesOnTheBeltAndLeavesOnlyByItsFarEnd) {
+    // An event's rate (650 a minute) on a level-1 belt: the items pile up at
+    // the machine and the pile is carried right, none spilling off the left.
+    world->Destroy(in->gameObject());
+    auto* belt = make<BeltEngine>("Prefabs/Lines/BeltIn", *row, {0.0f, 0.8f, 0});
+    ASSERT_NE(belt, nullptr);
+    line->beltIn.set(belt);
+    belt->play();
+    belt->updateVelocity(-0.505f);
+    std::vector<BeltItem*> items;
+    for (int i = 0; i < 30; ++i) {
+        auto* item = make<BeltItem>("Prefabs/cream/line2", belt->gameObject(), {-0.6f, 0.35f, 0});
+        ASSERT_NE(item, nullptr);
+        item->setEngine(line);
+        belt->addItemMechanism(*item);
+        items.push_back(item);
+        seconds(60.0f / 650.0f);
+    }
+    seconds(1.0f);
+    for (auto* item : items) {
+        if (!item->isRun) continue; // gone off the far end into the fall check
+        EXPECT_GT(item->transform().localPosition().x, -1.2f);
+    }
 }

@@ -108,9 +108,9 @@ def end_stop(name, x):
     """An invisible guard at an end of the surface: items have no friction
     on the belt (it carries them by their speed), so a pile would otherwise
     spill off the ends it should not leave by."""
-    return node(name, [x, 0.4, 0.0],
+    return node(name, [x, 0.9, 0.0],
                 [{"type": "BoxCollider2D",
-                  "fields": {"size": [0.1, 1.0], "friction": 0.0, "layer": 0}}])
+                  "fields": {"size": [0.1, 2.0], "friction": 0.0, "layer": 0}}])
 
 
 def belt_in():
