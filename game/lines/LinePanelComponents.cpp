@@ -1,4 +1,13 @@
 #include "engine/scene/ComponentRegistry.h"
+#include "game/lines/EngineUI.h"
+#include "game/lines/FlyGold.h"
+#include "game/lines/GatherAnimation.h"
 #include "game/lines/LineComponents.h"
 
-void registerLinePanelComponents() {}
+void registerLinePanelComponents() {
+    using eng::ComponentRegistry;
+    ComponentRegistry::add<EngineUI>("EngineUI");
+    ComponentRegistry::add<FlyGold>("FlyGold");
+    ComponentRegistry::add<GatherAnimationController>("GatherAnimationController");
+    ComponentRegistry::add<AnimationManager>("AnimationManager");
+}

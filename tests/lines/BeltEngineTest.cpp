@@ -9,7 +9,9 @@ using linetest::LineRig;
 
 class BeltEngineTest : public LineRig {
 protected:
-    // A running input belt at level-1 speeds with one item riding it.
+    // A running input belt at level-1 speeds with one item riding it. The
+    // item floats clear of the rig (no gravity, told of its contact), so a
+    // long drag cannot carry it into the grinder.
     BeltItem& runAt(float beltSpeed, float grinderSpeed) {
         grinder = &addGrinder<GearGrinder>();
         grinder->setVelocity(grinderSpeed);
@@ -18,8 +20,10 @@ protected:
         in->setPreVelocity(beltSpeed);
         in->updateVelocity(beltSpeed);
         in->play();
-        BeltItem& item = addItem<BeltItem>(*in, 0.0f, 0.28f);
-        land(item, *segment);
+        BeltItem& item = addItem<BeltItem>(*in, -20.0f, 5.0f);
+        item.thisRigidbody2D->setGravityScale(0.0f);
+        item.OnCollisionEnter2D(segmentContact(*segment));
+        seconds(0.05f);
         return item;
     }
     GearGrinder* grinder = nullptr;
@@ -27,7 +31,9 @@ protected:
 
 TEST_F(BeltEngineTest, DragUpdatesStartFromTheBaseAndDoNotAddUp) {
     BeltItem& item = runAt(-0.505f, 0.694f);
+    ASSERT_TRUE(item.isStay);
     ASSERT_FLOAT_EQ(item.carriedSpeed(), 0.505f);
+    EXPECT_NEAR(item.thisRigidbody2D->velocity().x, 0.505f, 1e-3f);
     const float colliderAtRest = grinder->offsetY;
 
     in->accelerateSpeed(true, 2.0f);
@@ -59,6 +65,7 @@ TEST_F(BeltEngineTest, ReleaseSlowsBeltAndGrinderBackToRest) {
 
     seconds(1.0f);
     EXPECT_FLOAT_EQ(item.carriedSpeed(), 0.505f);
+    EXPECT_NEAR(item.thisRigidbody2D->velocity().x, 0.505f, 1e-3f);
     EXPECT_FLOAT_EQ(segment->getVelocity(), -0.505f);
     EXPECT_FLOAT_EQ(grinder->velocity, 0.694f);
     EXPECT_NEAR(grinder->offsetY, GearGrinder::colliderHeight(0.694f / 0.74f * 57.29578f), 1e-6);
@@ -82,19 +89,29 @@ TEST_F(BeltEngineTest, ADragDuringTheSlowDownStartsFromTheRestingSpeed) {
 }
 
 TEST_F(BeltEngineTest, ABeltAtRestKeepsItsItemsStillUntilDragged) {
-    // The tutorial line: resting speed recorded, belt standing.
-    BeltItem& item = runAt(-0.505f, 0.694f);
+    // The tutorial line: resting speed recorded, belt standing; the item
+    // lies on the segment for real.
+    runAt(-0.505f, 0.694f);
+    BeltItem& item = addItem<BeltItem>(*in, -1.0f, 0.28f);
+    seconds(0.05f);
+    ASSERT_TRUE(item.isStay);
     in->updateVelocity(0.0f);
-    EXPECT_FLOAT_EQ(item.carriedSpeed(), 0.0f);
+    const float x0 = item.transform().position().x;
     seconds(1.0f); // the item's checks do not push it either
     EXPECT_FLOAT_EQ(item.carriedSpeed(), 0.0f);
+    EXPECT_NEAR(item.transform().position().x, x0, 1e-3f);
 
     in->accelerateSpeed(true, 2.0f);
     EXPECT_FLOAT_EQ(item.carriedSpeed(), 2.0f);
+    seconds(0.2f);
+    EXPECT_GT(item.transform().position().x, x0 + 0.3f);
     in->accelerateSpeed(false, 2.0f);
     seconds(1.9f);
     EXPECT_FLOAT_EQ(in->velocity, 0.0f);
     EXPECT_FLOAT_EQ(item.carriedSpeed(), 0.0f);
+    const float x1 = item.transform().position().x;
+    seconds(0.5f);
+    EXPECT_NEAR(item.transform().position().x, x1, 1e-3f);
 }
 
 TEST_F(BeltEngineTest, ItemsLeaveTheListWhenRemovedOrGone) {

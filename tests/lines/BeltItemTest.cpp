@@ -106,9 +106,9 @@ TEST_F(BeltItemTest, OnlyPiecesOnTheOutputBeltAreTakenIn) {
 }
 
 TEST_F(BeltItemTest, StoppedItemsForgetTheirBeltAndChecks) {
-    BeltItem& item = addItem<BeltItem>(*in, 0.0f, 0.28f);
     in->updateVelocity(-1.0f);
-    land(item, *segment);
+    BeltItem& item = addItem<BeltItem>(*in, 0.0f, 0.28f);
+    seconds(0.05f);
     ASSERT_TRUE(item.isStay);
     item.stop();
     EXPECT_FALSE(item.isStay);
@@ -127,15 +127,12 @@ TEST_F(BeltItemTest, AnItemRidesWhileItTouchesAnySegment) {
     auto& seg2 = in->gameObject().CreateChild("Segment2").AddComponent<Belt>();
     in->mechanisms.emplace_back(&seg2);
     in->updateVelocity(-1.0f);
-    BeltItem& item = addItem<BeltItem>(*in, 0.0f, 0.28f);
-    land(item, *segment);
-    land(item, seg2);
-    eng::Collision2D c;
-    c.otherObject = &segment->gameObject();
-    c.otherLayer = LineLayer::belt;
-    item.OnCollisionExit2D(c);
+    BeltItem& item = addItem<BeltItem>(*in, -5.0f, 3.0f); // well away from the rig's belt
+    item.OnCollisionEnter2D(segmentContact(*segment));
+    item.OnCollisionEnter2D(segmentContact(seg2));
+    item.OnCollisionExit2D(segmentContact(*segment));
     EXPECT_TRUE(item.isStay); // across the joint
-    c.otherObject = &seg2.gameObject();
-    item.OnCollisionExit2D(c);
+    EXPECT_FLOAT_EQ(item.carriedSpeed(), 1.0f);
+    item.OnCollisionExit2D(segmentContact(seg2));
     EXPECT_FALSE(item.isStay);
 }

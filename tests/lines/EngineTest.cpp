@@ -459,6 +459,6 @@ TEST_F(LineEngineTest, ASaveWithALineTheTableDoesNotNameLoadsAndRuns) {
     }
     frames(60);
     EXPECT_TRUE(lines[0]->isUnlock());
-    EXPECT_TRUE(lines[0]->canCreateItem());
+    EXPECT_GE(lines[0]->tally.materialCreated, 1); // its material machine feeds it
     EXPECT_FALSE(lines[1]->isUnlock());
 }

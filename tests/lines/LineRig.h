@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -52,7 +53,10 @@ protected:
 
         auto& seg = inObj.CreateChild("Segment");
         seg.transform().setLocalPosition({1.0f, -0.15f, 0.0f});
-        seg.AddComponent<eng::BoxCollider2D>().setSize({4.4f, 0.3f});
+        auto& box = seg.AddComponent<eng::BoxCollider2D>();
+        box.setSize({4.4f, 0.3f});
+        box.setLayer(LineLayer::belt);
+        box.setFriction(0.0f); // items are carried by their speed, as on the real belts
         segment = &seg.AddComponent<Belt>();
         in->mechanisms.emplace_back(segment);
 
@@ -86,7 +90,8 @@ protected:
         auto& obj = belt.gameObject().CreateChild("item");
         obj.transform().setLocalPosition({x, y, 0.0f});
         obj.AddComponent<eng::Rigidbody2D>();
-        obj.AddComponent<eng::CircleCollider2D>();
+        obj.AddComponent<eng::CircleCollider2D>().setRadius(
+            std::is_same_v<T, BeltItemOut> ? 0.14f : 0.28f);
         T& item = obj.AddComponent<T>();
         item.itemType = type;
         item.setEngine(line);
@@ -94,12 +99,12 @@ protected:
         return item;
     }
 
-    // The item lands on the input belt's segment.
-    static void land(BeltItemBase& item, Belt& on) {
+    // A contact with a belt segment, as the physics reports it.
+    static eng::Collision2D segmentContact(Belt& on) {
         eng::Collision2D c;
         c.otherObject = &on.gameObject();
         c.otherLayer = LineLayer::belt;
-        item.OnCollisionEnter2D(c);
+        return c;
     }
 
     // Something touches a grinder's collider.

@@ -104,6 +104,15 @@ def piston(pos):
                  node("Body", [0.0, 0.0, 0.0], [sprite("piston_body", DECOR + 1)])])
 
 
+def end_stop(name, x):
+    """An invisible guard at an end of the surface: items have no friction
+    on the belt (it carries them by their speed), so a pile would otherwise
+    spill off the ends it should not leave by."""
+    return node(name, [x, 0.4, 0.0],
+                [{"type": "BoxCollider2D",
+                  "fields": {"size": [0.1, 1.0], "friction": 0.0, "layer": 0}}])
+
+
 def belt_in():
     # Surface from x -1.2 to 3.2 (4.4, the frame sprite's width).
     parts = ["Segment0", "Segment1", "RollerLeft", "RollerRight", "Gear", "GearSmall", "Huosai"]
@@ -124,6 +133,7 @@ def belt_in():
             node("Frame", [1.0, -0.3, 0.0], [sprite("belt_frame_in", FRAME)]),
             segment("Segment0", -1.2, 1.0, 1.0),
             segment("Segment1", 1.0, 3.2, 1.0),
+            end_stop("EndStop", -1.25),
             roller("RollerLeft", -0.96, 1.0),
             roller("RollerRight", 2.96, 1.0),
             gear("Gear", [0.3, -0.85, 0.0], True),
@@ -145,6 +155,8 @@ def belt_out():
             node("Frame", [2.0, -0.3, 0.0], [sprite("belt_frame_out", FRAME)]),
             segment("Segment0", -0.6, 2.0, -1.0),
             segment("Segment1", 2.0, 4.6, -1.0),
+            end_stop("EndStopLeft", -0.65),
+            end_stop("EndStopRight", 4.65),
             roller("RollerLeft", -0.36, -1.0),
             roller("RollerRight", 4.36, -1.0),
             gear("Gear", [2.6, -0.85, 0.0], True, -1.0),
