@@ -223,7 +223,7 @@ bool Collider2D::isTouchingLayers(std::uint32_t layerMask) const {
         if (c->GetFixtureA() == m_impl->fixture) other = c->GetFixtureB();
         else if (c->GetFixtureB() == m_impl->fixture) other = c->GetFixtureA();
         if (!other) continue;
-        const auto* oc = reinterpret_cast<const Collider2D::Impl*>(other->GetUserData().pointer);
+        const Collider2D::Impl* oc = colliderOf(other);
         if ((layerMask >> oc->layer) & 1u) return true;
     }
     return false;

@@ -27,10 +27,6 @@ std::vector<Entry>& registry() {
     return table;
 }
 
-Collider2D::Impl* colliderOf(b2Fixture* f) {
-    return reinterpret_cast<Collider2D::Impl*>(f->GetUserData().pointer);
-}
-
 } // namespace
 
 BodyRec::BodyRec(std::shared_ptr<PhysicsWorld> w, GameObject& o, b2BodyType type)
@@ -126,9 +122,9 @@ void PhysicsWorld::frame(float dt) {
         m_accumulator -= Physics2D::kFixedStep;
         ++steps;
     }
-    if (steps == Physics2D::kMaxStepsPerFrame && m_accumulator >= Physics2D::kFixedStep)
-        m_accumulator = 0.0f;
-    if (m_accumulator < 0.0f) m_accumulator = 0.0f;
+    // A hitch is not made up for: what the cap left is dropped, as is the
+    // slack a step took.
+    if (steps == Physics2D::kMaxStepsPerFrame || m_accumulator < 0.0f) m_accumulator = 0.0f;
 }
 
 void PhysicsWorld::step(float dt) {
@@ -196,106 +192,6 @@ void PhysicsWorld::refilterAll() {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
-bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    return layersCollide(colliderOf(a)->layer, colliderOf(b)->layer);
-}
-
-void PhysicsWorld::BeginContact(b2Contact* contact) { queue(contact, true); }
-void PhysicsWorld::EndContact(b2Contact* contact) { queue(contact, false); }
-
-void PhysicsWorld::queue(b2Contact* contact, bool begin) {
-    const Collider2D::Impl* a = colliderOf(contact->GetFixtureA());
-    const Collider2D::Impl* b = colliderOf(contact->GetFixtureB());
-    ContactEvent e;
-    e.begin = begin;
-    e.trigger = a->trigger || b->trigger;
-    e.a = {a->colliderId, a->objectId, a->bodyId, a->bodyObjectId, a->layer};
-    e.b = {b->colliderId, b->objectId, b->bodyId, b->bodyObjectId, b->layer};
-    if (begin && !e.trigger) {
-        b2WorldManifold m;
-        contact->GetWorldManifold(&m);
-        if (contact->GetManifold()->pointCount > 0) e.point = {m.points[0].x, m.points[0].y};
-        e.normal = {m.normal.x, m.normal.y};
-    }
-    (!begin && m_rebuilding > 0 ? m_held : m_events).push_back(e);
-}
-
-void PhysicsWorld::settleHeld() {
-    if (m_held.empty()) return;
-    auto samePair = [](const ContactEvent& x, const ContactEvent& y) {
-        return (x.a.collider == y.a.collider && x.b.collider == y.b.collider) ||
-               (x.a.collider == y.b.collider && x.b.collider == y.a.collider);
-    };
-    for (auto held = m_held.begin(); held != m_held.end();) {
-        auto again = std::find_if(m_events.begin(), m_events.end(), [&](const ContactEvent& e) {
-            return e.begin && samePair(e, *held);
-        });
-        if (again != m_events.end()) {
-            m_events.erase(again);
-            held = m_held.erase(held);
-        } else {
-            ++held;
-        }
-    }
-    // What did not touch again ended before anything this step began.
-    m_events.insert(m_events.begin(), m_held.begin(), m_held.end());
-    m_held.clear();
-}
-
-namespace {
-
-// The ContactListener2D components on an object, by id: a listener may add
-// or destroy components while the others are called.
-void collectListeners(ObjectId objectId, std::vector<ComponentId>& out) {
-    GameObject* o = lookupLive(objectId);
-    if (!o) return;
-    for (auto& c : o->components())
-        if (dynamic_cast<ContactListener2D*>(c.get())) out.push_back(c->id());
-}
-
-void sendTo(const ContactEvent& e, const ContactEvent::Side& self, const ContactEvent::Side& other,
-            Vec2 normal) {
-    Collision2D collision;
-    collision.collider = Handle<Collider2D>(static_cast<Collider2D*>(lookupLive(self.collider)));
-    collision.otherCollider =
-        Handle<Collider2D>(static_cast<Collider2D*>(lookupLive(other.collider)));
-    collision.otherBody = Handle<Rigidbody2D>(static_cast<Rigidbody2D*>(lookupLive(other.body)));
-    collision.otherObject = Handle<GameObject>(lookupLive(other.object));
-    collision.otherLayer = other.layer;
-    collision.point = e.point;
-    collision.normal = normal;
-
-    std::vector<ComponentId> listeners;
-    collectListeners(self.object, listeners);
-    if (self.bodyObject && !(self.bodyObject == self.object))
-        collectListeners(self.bodyObject, listeners);
-    for (ComponentId id : listeners) {
-        Component* c = lookupLive(id);
-        if (!c) continue;
-        auto* l = dynamic_cast<ContactListener2D*>(c);
-        if (e.trigger)
-            e.begin ? l->OnTriggerEnter2D(collision) : l->OnTriggerExit2D(collision);
-        else
-            e.begin ? l->OnCollisionEnter2D(collision) : l->OnCollisionExit2D(collision);
-    }
-}
-
-} // namespace
-
-void PhysicsWorld::deliver() {
-    if (m_delivering) return;
-    m_delivering = true;
-    // By index: what the listeners end (disabling, destroying) is queued
-    // behind and delivered in this same pass.
-    for (std::size_t i = 0; i < m_events.size(); ++i) {
-        const ContactEvent e = m_events[i];
-        sendTo(e, e.a, e.b, e.normal);
-        sendTo(e, e.b, e.a, e.normal * -1.0f);
-    }
-    m_events.clear();
-    m_delivering = false;
-}
-
 Physics2D::Stats PhysicsWorld::stats() const {
     Physics2D::Stats s;
     s.bodies = m_world.GetBodyCount();
@@ -335,59 +231,6 @@ bool Physics2D::layersCollide(int a, int b) {
 }
 
 void Physics2D::resetLayerMatrix() { PhysicsWorld::current()->resetLayerMatrix(); }
-
-RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance,
-                                std::uint32_t layerMask) {
-    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (len <= 0.0f || !(distance > 0.0f)) return {};
-    const b2Vec2 from{origin.x, origin.y};
-    const b2Vec2 to{origin.x + direction.x / len * distance, origin.y + direction.y / len * distance};
-
-    struct Nearest : b2RayCastCallback {
-        std::uint32_t mask;
-        const Collider2D::Impl* hit = nullptr;
-        b2Vec2 point{}, normal{};
-        float fraction = 1.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
-            const Collider2D::Impl* c = colliderOf(f);
-            if (!((mask >> c->layer) & 1u)) return -1.0f; // not there: go on as before
-            hit = c;
-            point = p;
-            normal = n;
-            fraction = frac;
-            return frac; // only nearer ones from now on
-        }
-    } cb;
-    cb.mask = layerMask;
-    PhysicsWorld::current()->b2().RayCast(&cb, from, to);
-    if (!cb.hit) return {};
-    RaycastHit2D out;
-    out.collider = cb.hit->owner;
-    out.point = {cb.point.x, cb.point.y};
-    out.normal = {cb.normal.x, cb.normal.y};
-    out.distance = cb.fraction * distance;
-    return out;
-}
-
-std::vector<Handle<Collider2D>> Physics2D::overlapPoint(Vec2 point, std::uint32_t layerMask) {
-    struct Query : b2QueryCallback {
-        b2Vec2 p;
-        std::uint32_t mask;
-        std::vector<Handle<Collider2D>> out;
-        bool ReportFixture(b2Fixture* f) override {
-            const Collider2D::Impl* c = colliderOf(f);
-            if (((mask >> c->layer) & 1u) && f->TestPoint(p)) out.emplace_back(c->owner);
-            return true;
-        }
-    } q;
-    q.p = {point.x, point.y};
-    q.mask = layerMask;
-    b2AABB box;
-    box.lowerBound = q.p - b2Vec2{1e-4f, 1e-4f};
-    box.upperBound = q.p + b2Vec2{1e-4f, 1e-4f};
-    PhysicsWorld::current()->b2().QueryAABB(&q, box);
-    return std::move(q.out);
-}
 
 void Physics2D::step(float dt) { PhysicsWorld::current()->step(dt); }
 

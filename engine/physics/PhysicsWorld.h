@@ -61,6 +61,10 @@ struct Collider2D::Impl {
     void destroyFixture();
 };
 
+inline Collider2D::Impl* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D::Impl*>(f->GetUserData().pointer);
+}
+
 // The outline a collider describes, taken to its body's space.
 struct ShapeBuilder {
     // Collider object's local space -> body space.

@@ -93,7 +93,7 @@ TEST_F(FrameworkTextureCache, MissingSpritesAndAtlasesWarnAndGiveNone) {
     EXPECT_EQ(warnings.back(), "图片名:ball_pistachio;在图集中找不到");
 
     engtest::LogCapture errors; // the engine reports the missing atlas file
-    for (const char* path : {"engine", "Icon/pest/PestItem"}) {
+    for (const char* path : {"Icon/none/NotShipped", "Icon/pest/PestItem"}) {
         EXPECT_EQ(c.LoadAtlasSprite(path, "beltOne"), nullptr) << path;
         EXPECT_TRUE(c.isCached(path)) << path; // remembered, not read again
         EXPECT_TRUE(c.m_pAtlasDic.at(path).sprites.empty()) << path;

@@ -131,6 +131,24 @@ TEST_F(Physics2DTest, TriggerEntersAndExitsWithoutStopping) {
     EXPECT_NEAR(rb.velocity().x, 6.0f, 1e-4f);
 }
 
+TEST_F(Physics2DTest, ChildTriggerReportsToItsObjectAndToTheBodys) {
+    eng::Physics2D::setGravity({0, 0});
+    auto& grinder = object("grinder", {0, 0});
+    grinder.AddComponent<eng::Rigidbody2D>().setBodyType(eng::BodyType::Kinematic);
+    auto& mouth = grinder.CreateChild("mouth");
+    mouth.transform().setLocalPosition({0, 1, 0});
+    mouth.AddComponent<eng::CircleCollider2D>().setTrigger(true);
+    listen(grinder, "body");
+    listen(mouth, "mouth");
+    auto& rb = ball("ball", {-2, 1});
+    rb.setVelocity({6, 0});
+    frames(60);
+    EXPECT_EQ(log.size(), 4u) << testing::PrintToString(log);
+    EXPECT_EQ(engtest::only(log, "body:tenter ball").size(), 1u);
+    EXPECT_EQ(engtest::only(log, "mouth:tenter ball").size(), 1u);
+    EXPECT_EQ(engtest::only(log, "body:texit ball").size(), 1u);
+}
+
 TEST_F(Physics2DTest, LayerMatrixOffLetsBodiesPassThrough) {
     auto& g = ground();
     g.GetComponent<eng::Collider2D>()->setLayer(3);
