@@ -59,6 +59,7 @@ void destroyObject(eng::GameObject& o) {
 // ---- CreamMachine -----------------------------------------------------------
 
 void CreamMachine::Deserialize(eng::FieldReader& f) {
+    Mechanism::Deserialize(f);
     f.read("gap", gap);
     f.read("minWaitNum", minWaitNum);
     f.read("bottomSpeed", bottomSpeed);
@@ -110,13 +111,6 @@ bool CreamMachine::giftRunning() const {
 void CreamMachine::sale(int scale, int times) {
     if (Engine* l = line()) l->sellItem(scale, times);
     if (onSale) onSale(scale, times);
-}
-
-void CreamMachine::showLights(int n) {
-    eng::GameObject* lights = gameObject().Find("lights");
-    if (!lights) return;
-    for (int i = 0; i < 4; ++i)
-        setActive(lights->Find("lightSp" + std::to_string(i)), i < n);
 }
 
 eng::GameObject* CreamMachine::newCreamAni(eng::GameObject& parent) {
@@ -291,7 +285,7 @@ void IceCream::upGrade() {
     penzuiNum = n;
     consumeItemNum = Config::consumeItemCreateIce * n;
     if (n != prePenzuiNum && creamState == CreamState::wait) {
-        showLights(n);
+        setLight(n);
         setPenzui();
     }
     if (waitCreamLst.empty()) {
@@ -352,7 +346,7 @@ void IceCream::moveIn() {
     creamState = CreamState::moveIn;
     if (waitingNewCreamPos != 0) {
         setPenzui();
-        showLights(penzuiNum);
+        setLight(penzuiNum);
     }
     bool added = false;
     while (static_cast<int>(waitCreamLst.size()) < minWaitNum) {
@@ -508,7 +502,7 @@ void PlateMachine::upGrade() {
     consumeItemNum = Config::consumeItemCreateIce * n;
     if (n != curPenzuiNum && creamState == CreamState::readied) {
         setPenzui();
-        if (!lightsWithLayout()) showLights(n);
+        if (!lightsWithLayout()) setLight(n);
     }
 }
 
@@ -548,7 +542,7 @@ void PlateMachine::layCreams(int n, float localY) {
         if (auto* o = iceCreamAniLst.back().get()) destroyObject(*o);
         iceCreamAniLst.pop_back();
     }
-    if (lightsWithLayout()) showLights(n);
+    if (lightsWithLayout()) setLight(n);
     curPenzuiNum = n;
 }
 
@@ -619,7 +613,7 @@ void PlateMachine::Update() {
     creamState = CreamState::readied;
     if (waitingNewCreamPos != 0) {
         setPenzui();
-        if (!lightsWithLayout()) showLights(penzuiNum);
+        if (!lightsWithLayout()) setLight(penzuiNum);
     }
     if (enoughMaterial()) producing();
 }
