@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/World.h"
@@ -134,6 +135,9 @@ Engine* BeltScroll::makeLine(const LevelInfo& row) {
 void BeltScroll::Start() {
     if (!scrollMove) scrollMove = GetComponent<ScrollMove>();
     screenScale = currentScreenScale();
+    // Every line's first sale makes a flying text: read its template now
+    // rather than in the middle of play.
+    if (!flyGoldTr.empty() && eng::Resources::find(flyGoldTr)) eng::Prefabs::load(flyGoldTr);
     dragMinY = startY;
 
     GameMgr* gm = game();
