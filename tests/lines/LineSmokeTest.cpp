@@ -8,6 +8,7 @@
 #include "game/lines/Engine.h"
 #include "game/lines/EngineUI.h"
 #include "game/lines/Grinders.h"
+#include "game/lines/MaterialMachine.h"
 #include "game/lines/MyPool.h"
 #include "tests/core/GameFixture.h"
 
@@ -45,6 +46,7 @@ TEST_F(LineSmokeTest, MaterialBecomesPiecesThatTheMachineTakesIn) {
     line.engineUI.set(&ui);
     line.engineType = EngineType::twoGear;
     line.init(id, 1);
+    ASSERT_TRUE(bin->material()->moreItemClone);
 
     frames(60 * 20);
     EXPECT_GT(line.tally.materialCreated, 5);
@@ -54,4 +56,5 @@ TEST_F(LineSmokeTest, MaterialBecomesPiecesThatTheMachineTakesIn) {
     // Pieces came back to their pool from the machine's intake.
     EXPECT_GT(MyPool::getInst()->idleCount("line4_0"), 0u);
     EXPECT_LE(line.getTotalItemNum(), 21);
+    EXPECT_FALSE(bin->material()->moreItemClone); // the marker of a fresh line went
 }
