@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "game/lines/BeltScroll.h"
 #include "tests/lines/LineRig.h"
 
 using linetest::LineRig;
@@ -148,4 +149,16 @@ TEST_F(BlockGrinderTest, AnimationSpeedFollowsTheGrinderSpeed) {
     EXPECT_NEAR(anim.speed(), 0.5388f, 1e-4f);
     g->setVelocity(-7.0f);
     EXPECT_NEAR(anim.speed(), 1.4f, 1e-4f);
+}
+
+TEST_F(GrinderTest, OnlyTheFirstCutEndsTheLinesWarmUp) {
+    auto& manager = world->CreateObject("BeltScroll").AddComponent<BeltScroll>();
+    manager.curLoadingCount = 2;
+    GearGrinder& g = addGrinder<GearGrinder>();
+    for (int i = 0; i < 3; ++i) {
+        BeltItem& item = addItem<BeltItem>(*in, 3.6f, -0.3f);
+        g.OnTriggerEnter2D(touchBy(item));
+    }
+    EXPECT_EQ(g.smashNum, 3);
+    EXPECT_EQ(manager.curLoadingCount, 1);
 }
