@@ -120,11 +120,11 @@ eng::GameObject* CreamMachine::newCreamAni(eng::GameObject& parent) {
         eng::log::error(gameObject().path() + ": no ice-cream animation without a line name");
         return nullptr;
     }
-    eng::GameObject* o = nullptr;
-    if (auto* pool = MyPool::getInst()) o = pool->getNewCreamAni(name, &parent);
-    // Without the pool (a machine shown on its own) the template is the
-    // pool's own.
-    if (!o) o = eng::Prefabs::Instantiate("Prefabs/Animation/cream/" + name, &parent);
+    // Without the pools (a machine shown on its own) the template is the
+    // one the pool would use.
+    auto* pool = MyPool::getInst();
+    eng::GameObject* o = pool ? pool->getNewCreamAni(name, &parent)
+                              : eng::Prefabs::Instantiate("Prefabs/Animation/cream/" + name, &parent);
     if (!o) {
         eng::log::error(gameObject().path() + ": ice-cream animation " + name +
                         " could not be made");

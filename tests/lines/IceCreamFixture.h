@@ -17,6 +17,7 @@
 #include "game/lines/BeltScroll.h"
 #include "game/lines/Engine.h"
 #include "game/lines/IceCreamMachines.h"
+#include "game/lines/MyPool.h"
 #include "game/lines/ScrollMove.h"
 #include "tests/core/GameFixture.h"
 
@@ -32,6 +33,10 @@ protected:
         // A level table that opens no line: the line manager is here for
         // its gift flag and builds nothing of its own.
         startGame(levels({{1, 100, 0, 0}, {2, 200, 0, 0}}));
+        // The line's pools, with its ice-cream animation registered as the
+        // line does when it starts.
+        pool = &world->CreateObject("MyPool").AddComponent<MyPool>();
+        pool->createCreamAniPoolPrefab("creamAni1");
         auto& manager = world->CreateObject("LineManager");
         auto& camera = world->CreateObject("FactoryCamera").AddComponent<eng::Camera>();
         manager.AddComponent<ScrollMove>().mainCamera.set(&camera);
@@ -83,6 +88,7 @@ protected:
 
     Engine* line = nullptr;
     BeltScroll* scroll = nullptr;
+    MyPool* pool = nullptr;
     std::vector<Sale> sales;
 };
 
