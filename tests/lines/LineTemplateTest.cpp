@@ -47,6 +47,8 @@ TEST_F(LineTemplateTest, EachKindOfLineSellsWhatItMakesInItsOwnColours) {
         ASSERT_TRUE(line);
         ASSERT_TRUE(line->in() && line->out() && line->engineUI);
         ASSERT_TRUE(line->in()->material() && line->in()->grinder() && line->out()->cream());
+        // The panel keeps its own canvas scale: it spans the row, 10.8 wide.
+        EXPECT_NEAR(line->engineUI->transform().lossyScale().x * 1080.0f, 10.8f, 1e-3f);
         line->engineType = static_cast<EngineType>((c.id - 1) % 3);
         line->init(c.id, 1);
         line->loadTexture();
