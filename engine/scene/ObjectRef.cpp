@@ -101,8 +101,19 @@ void BuildContext::add(FieldReader& fields, std::string_view key, std::string pa
                        ObjectRefBase* one, RefListAccess list, std::size_t index, Resolve resolver,
                        const std::type_info* type) {
     Pending p;
-    const std::string top = fields.pointer(key).to_string().substr(1);
-    p.anchor = anchorFor ? anchorFor(top.substr(0, top.find('/'))) : Anchor{};
+    if (!anchorFor) {
+        // Read by a reader of the component's own making, not the builder's.
+        fields.error(key, "a reference is read only from the fields the builder gives a "
+                          "component");
+        return;
+    }
+    // The top-level key, unescaped from the pointer's form.
+    std::string top = fields.pointer(key).to_string().substr(1);
+    top = top.substr(0, top.find('/'));
+    for (auto [from, to] : {std::pair{"~1", "/"}, std::pair{"~0", "~"}})
+        for (auto at = top.find(from); at != std::string::npos; at = top.find(from, at + 1))
+            top.replace(at, 2, to);
+    p.anchor = anchorFor(top);
     std::string place = fields.place(key);
     if (!p.anchor.where.empty()) place = p.anchor.where + place.substr(fields.where().size());
     if (one == nullptr) place.insert(place.size() - 1, "[" + std::to_string(index) + "]");

@@ -18,6 +18,10 @@
 // path that starts with "/" is absolute: looked up in the running World
 // (World::Find) when the build ends, for references out of a copied subtree.
 //
+// null reads as an empty reference. In a template included by another
+// (SceneFile.h), the template's own paths start at its root and the
+// including file's paths at the including root.
+//
 // ObjectRef<GameObject> names the object; ObjectRef<T> for a component type
 // names the first component of that type on the object. Resolution happens
 // after every object of the build exists and before any of them wakes, so

@@ -72,7 +72,6 @@ public:
             layers.push_back(std::move(l));
         }
         std::reverse(layers.begin(), layers.end());
-        Layer& outer = layers.back();
 
         std::string objName = "GameObject";
         for (Layer& l : layers) l.reader->read("name", objName);
@@ -119,7 +118,6 @@ public:
                     for (const auto& child : *children) node(child, l.path, obj, nullptr, *l.frame);
             }
         for (Layer& l : layers) l.reader->reportUnread(FieldReader::Unread::Error);
-        (void)outer;
         return obj;
     }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SourceFields.h"
 #include "engine/scene/World.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -46,11 +47,22 @@ struct Wired : eng::Component {
     }
 };
 
+// Builds a template of its own while it is read: a build inside a build.
+struct Builds : eng::Component {
+    eng::ObjectRef<Tag> own;
+    eng::GameObject* made = nullptr;
+    void Deserialize(eng::FieldReader& f) override {
+        made = eng::Prefabs::Instantiate("Prefabs/BeltIn", &eng::World::current()->CreateObject("Side"));
+        eng::readRef(f, "own", own);
+    }
+};
+
 class ObjectRefTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::ComponentRegistry::add<Tag>("SceneTest.Tag");
         eng::ComponentRegistry::add<Wired>("SceneTest.Wired");
+        eng::ComponentRegistry::add<Builds>("SceneTest.Builds");
         Wired::log = &log;
         m_oldRoot = eng::Resources::root();
         eng::Resources::setRoot(dir.path());
@@ -244,6 +256,27 @@ TEST_F(ObjectRefTest, NestedTemplatesResolveTheirOwnPathsAndTakeTheOuterNodesOve
     EXPECT_EQ(lineWired->tag->label, "cap");
     // Every reference was bound before the first Awake.
     EXPECT_EQ(log, (Events{"line:Extra,cap,cap,extra", "in:Cap,cap,extra,silo"}));
+}
+
+TEST_F(ObjectRefTest, CopiesShareTheParsedFileAndBuildsInsideBuildsKeepTheirOwnReferences) {
+    write("Prefabs/BeltIn", kBeltIn);
+    eng::GameObject* a = eng::Prefabs::Instantiate("Prefabs/BeltIn");
+    eng::GameObject* b = eng::Prefabs::Instantiate("Prefabs/BeltIn");
+    ASSERT_TRUE(a && b);
+    const eng::SourceFields* fa = a->Find("Cap")->GetComponent<Tag>()->source();
+    const eng::SourceFields* fb = b->Find("Cap")->GetComponent<Tag>()->source();
+    ASSERT_TRUE(fa && fb);
+    EXPECT_EQ(fa->fields.get(), fb->fields.get());
+
+    eng::GameObject* outer = eng::Prefabs::InstantiateNode(nlohmann::json::parse(R"({"name": "O",
+        "components": [{"type": "SceneTest.Builds", "fields": {"own": "Part"}}],
+        "children": [{"name": "Part", "components": [{"type": "SceneTest.Tag",
+                      "fields": {"label": "part"}}]}]})"));
+    ASSERT_NE(outer, nullptr);
+    auto* builds = outer->GetComponent<Builds>();
+    EXPECT_EQ(builds->own->label, "part");
+    ASSERT_NE(builds->made, nullptr);
+    EXPECT_EQ(builds->made->GetComponent<Wired>()->target.get(), builds->made->Find("Cap"));
 }
 
 TEST_F(ObjectRefTest, AnOverrideThatDoesNotResolveNamesTheOuterFile) {
