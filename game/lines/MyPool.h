@@ -19,6 +19,9 @@ class MyPool : public eng::Component {
 public:
     static MyPool* getInst() { return instance; }
 
+    // A world that goes at once takes its objects without OnDestroy: the
+    // pool unregisters here too.
+    ~MyPool() override;
     void Awake() override;
     void OnDestroy() override;
 
