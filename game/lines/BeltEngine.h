@@ -55,4 +55,8 @@ public:
     float preAccelerateSpeed = 0.0f;
     eng::Tween slowDownTween;
     bool isAccelerate = false;
+
+private:
+    // Drops the items that went without leaving the belt's list (destroyed).
+    void pruneItems();
 };

@@ -7,24 +7,30 @@
 // It registers as the game's line manager (Ports::setLineManager) while it
 // lives, so the game state's level-ups reach it.
 //
-// Template fields: "engineTr": [3 template paths or node paths],
+// Template fields: "engineTr": [3 template paths, by EngineType],
 // "shadowTr", "touchEffectTr", "gapH", "startY", "startShadowY",
-// "cameraViewMinY", "cameraViewMaxY", "maxLoadingCount".
+// "cameraViewMinY", "cameraViewMaxY", "maxLoadingCount", "flyGoldTr".
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/scene/ObjectRef.h"
 #include "game/base/BigInteger.h"
 #include "game/base/Ports.h"
+#include "game/lines/LineTypes.h"
 
 class Engine;
+class GameMgr;
 class Mechanism;
 class ScrollMove;
+struct LevelInfo;
 
 class BeltScroll : public eng::Component, public LineManagerPort {
 public:
+    ~BeltScroll() override;
     static BeltScroll* getInst() { return inst; }
 
     void Deserialize(eng::FieldReader& fields) override;
@@ -57,6 +63,10 @@ public:
     const std::map<int, eng::Handle<Engine>>& engines() const { return allEngines; }
     std::string flyGoldTemplate() const { return flyGoldTr; }
 
+    // Builds the object of one line under parent in place of its template
+    // (tests and tools that make lines in code); empty: the templates.
+    std::function<eng::GameObject*(EngineType, eng::GameObject& parent)> makeLineObject;
+
     // ---- fields, in declaration order ----
     std::string engineTr[3];
     eng::ObjectRef<eng::GameObject> shadowTr;
@@ -87,5 +97,16 @@ public:
     eng::Handle<Engine> curAccelerEngine, preAccelerEngine;
 
 private:
+    std::string where() const;
+    GameMgr* game() const;
+    Engine* makeLine(const LevelInfo& row);
+    Engine* unlockedEngine(int id) const;
+    template <class Fn> void eachUnlocked(Fn&& fn) const;
+    float cameraHeight() const;
+    bool inViewBand(float y, float cameraY) const;
+    void showTouchEffect(int lineId, eng::Vec3 at);
+    void clearTouchEffects();
+
+    std::set<std::string> m_brokenTemplates;
     static inline BeltScroll* inst = nullptr;
 };

@@ -66,6 +66,7 @@ public:
     int getTotalItemNum() const;
     bool canCreateItem() const;
     bool reachedMaxCount() const;
+    // Positions are world positions (the caller's own point on the belt).
     Mechanism* createInItemToBeltIn(eng::Vec2 pos);
     bool IsCanPest(int num) const;
     void createOutItemToBeltOut(eng::Vec2 pos, int num, int type);
@@ -96,6 +97,7 @@ public:
         long long materialCreated = 0, creamCreated = 0, pestCreated = 0;
         long long piecesCreated = 0, fallLost = 0;
         long long sales = 0;
+        long long flyTexts = 0, highlightTexts = 0; // flying texts shown, in the highlight colour
         BigInteger goldPaid{0};
     };
     Tally tally;
@@ -137,4 +139,10 @@ public:
 private:
     eng::Routine loadTextureLater();
     eng::Routine flyLater(float delay, std::string priceStr, bool highlight);
+    void showFlyGold(const std::string& priceStr, bool highlight);
+    void recolour();
+    // Takes a piece for the output belt and sets it riding there.
+    Mechanism* takeOutPiece(const std::string& poolName);
+    bool m_texturePending = false; // loadTexture asked while the line was inactive
+    bool m_flyGoldMissing = false; // said once; no text is shown after that
 };

@@ -28,6 +28,8 @@ public:
     void play() override;
     // Whether the creation loop runs (tests).
     bool looping() const { return m_loop != 0; }
+    // Ticks of the creation loop so far, item or not (tests, balance notes).
+    long long loopTicks = 0;
 
     int _createCountMinute = 60;
     eng::ObjectRef<eng::GameObject> moreItemClone;

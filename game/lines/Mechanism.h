@@ -22,6 +22,9 @@ class Engine;
 
 class Mechanism : public eng::Component {
 public:
+    // Template field: "itemType" (items; the other parts leave it at 0).
+    void Deserialize(eng::FieldReader& fields) override;
+
     // ---- virtual operations, in the order the game defines them ----
     // Every frame, from the belt, for its parts and its grinder.
     virtual void Drive() {}

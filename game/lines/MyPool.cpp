@@ -1,17 +1,127 @@
-// Placeholder: the pools land with the line.
 #include "game/lines/MyPool.h"
 
+#include "engine/core/Log.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefabs.h"
+#include "engine/scene/World.h"
+#include "game/lines/Mechanism.h"
+
+namespace {
+constexpr float kParkX = 10000.0f;
+constexpr float kParkGap = 100.0f;
+} // namespace
+
+MyPool::~MyPool() { OnDestroy(); }
+
 void MyPool::Awake() { instance = this; }
+
 void MyPool::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
-void MyPool::createPoolPrefab(const std::string&, int, bool) {}
-void MyPool::createCreamPoolPrefab(const std::string&, const std::string&) {}
-void MyPool::createCreamAniPoolPrefab(const std::string&) {}
-bool MyPool::hasPool(std::string_view) const { return false; }
-Mechanism* MyPool::getPoolItem(const std::string&, eng::GameObject*) { return nullptr; }
-void MyPool::addPoolItem(const std::string&, Mechanism&, bool) {}
-eng::GameObject* MyPool::getNewCreamAni(const std::string&, eng::GameObject*) { return nullptr; }
-std::size_t MyPool::idleCount(std::string_view) const { return 0; }
-std::size_t MyPool::createdCount(std::string_view) const { return 0; }
-void MyPool::registerPool(const std::string&, std::string) {}
+
+void MyPool::createPoolPrefab(const std::string& pbName, int /*id*/, bool /*outItem*/) {
+    registerPool(pbName, "Prefabs/cream/" + pbName);
+}
+
+void MyPool::createCreamPoolPrefab(const std::string& preName, const std::string& pbName) {
+    registerPool(pbName, "Prefabs/cream/" + preName);
+}
+
+void MyPool::createCreamAniPoolPrefab(const std::string& pbName) {
+    registerPool(pbName, "Prefabs/Animation/cream/" + pbName);
+}
+
+void MyPool::registerPool(const std::string& name, std::string templatePath) {
+    if (pools.count(name)) return;
+    Pool pool;
+    pool.templatePath = std::move(templatePath);
+    // Checked once here, so a line asking for items every tick does not
+    // repeat the complaint.
+    if (!eng::Resources::find(pool.templatePath)) {
+        pool.broken = true;
+        eng::log::error("item pool '" + name + "': no template '" + pool.templatePath +
+                        "'; its items are skipped");
+    }
+    pools.emplace(name, std::move(pool));
+}
+
+bool MyPool::hasPool(std::string_view name) const { return pools.find(name) != pools.end(); }
+
+Mechanism* MyPool::getPoolItem(const std::string& name, eng::GameObject* parentTr) {
+    auto it = pools.find(name);
+    if (it == pools.end()) {
+        eng::log::error("item pool '" + name + "' was never registered");
+        return nullptr;
+    }
+    Pool& pool = it->second;
+    // Whatever was destroyed while parked is dropped from the idle list.
+    std::erase_if(pool.idle, [](const eng::Handle<Mechanism>& h) { return !h; });
+    if (!pool.idle.empty() && !pool.idle.front()->isRun) {
+        Mechanism* reused = pool.idle.front().get();
+        pool.idle.erase(pool.idle.begin());
+        reused->gameObject().SetParent(parentTr);
+        return reused;
+    }
+    if (pool.broken) return nullptr;
+    eng::GameObject* obj = eng::Prefabs::Instantiate(pool.templatePath, parentTr);
+    Mechanism* made = obj ? obj->GetComponent<Mechanism>() : nullptr;
+    if (!made) {
+        pool.broken = true;
+        eng::log::error("item pool '" + name + "': template '" + pool.templatePath +
+                        (obj ? "' has no line part at its root" : "' does not build") +
+                        "; its items are skipped");
+        if (obj) {
+            if (auto* w = eng::World::current()) w->Destroy(*obj);
+        }
+        return nullptr;
+    }
+    ++tototalMechanicsCount;
+    ++pool.created;
+    made->curCout = tototalMechanicsCount;
+    made->poolName = name;
+    return made;
+}
+
+void MyPool::addPoolItem(const std::string& itemName, Mechanism& mc, bool /*isText*/) {
+    mc.pause();
+    // Each object has its own parking place, so parked bodies never touch.
+    mc.transform().setPosition(
+        {kParkX, static_cast<float>(mc.curCout) * kParkGap, 0.0f});
+    auto it = pools.find(itemName);
+    if (it == pools.end()) {
+        eng::log::error("item pool '" + itemName + "' was never registered; the object is "
+                        "parked and not reused");
+        return;
+    }
+    auto& idle = it->second.idle;
+    for (const auto& h : idle)
+        if (h.refersTo(&mc)) return; // given back twice: it must not be handed out twice
+    idle.emplace_back(&mc);
+}
+
+eng::GameObject* MyPool::getNewCreamAni(const std::string& name, eng::GameObject* parent) {
+    auto it = pools.find(name);
+    if (it == pools.end()) {
+        eng::log::error("animation pool '" + name + "' was never registered");
+        return nullptr;
+    }
+    if (it->second.broken) return nullptr;
+    eng::GameObject* obj = eng::Prefabs::Instantiate(it->second.templatePath, parent);
+    if (!obj) it->second.broken = true;
+    return obj;
+}
+
+std::size_t MyPool::idleCount(std::string_view name) const {
+    auto it = pools.find(name);
+    if (it == pools.end()) return 0;
+    std::size_t n = 0;
+    for (const auto& h : it->second.idle)
+        if (h) ++n;
+    return n;
+}
+
+std::size_t MyPool::createdCount(std::string_view name) const {
+    auto it = pools.find(name);
+    return it == pools.end() ? 0 : it->second.created;
+}

@@ -19,6 +19,9 @@ class MyPool : public eng::Component {
 public:
     static MyPool* getInst() { return instance; }
 
+    // A world that goes at once takes its objects without OnDestroy: the
+    // pool unregisters here too.
+    ~MyPool() override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -48,9 +51,9 @@ private:
         std::string templatePath;
         std::vector<eng::Handle<Mechanism>> idle;
         std::size_t created = 0;
+        bool broken = false; // its template is missing or does not build (said once)
     };
     void registerPool(const std::string& name, std::string templatePath);
     static inline MyPool* instance = nullptr;
     std::map<std::string, Pool, std::less<>> pools;
-    eng::Handle<eng::GameObject> m_root; // where new objects wait for a parent
 };
