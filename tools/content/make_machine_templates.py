@@ -131,17 +131,14 @@ def two_head_machine():
                                                  "penzuilst": ["head%d/nozzles/penzui%d" % (i // 2, i % 2)
                                                                for i in range(4)],
                                                  "moveBottomTr": "moveBottomTr"}}],
-        # The family has no body of its own: the steel one in mint, lower,
-        # so the hopper mouth sits at the one-gear lift's 2.25.
-        [node("body", [-2.6, 0, 0],
-              [{"type": "SpriteRenderer",
-                "fields": {"sprite": "engine/scx_jiqi_06", "orderInLayer": 30,
-                           "color": [0.78, 1.0, 0.9, 1.0]}}], scale=[1, 0.8, 1]),
-         node("base", [-2.6, 0.0, 0], [sprite("scx_jiq_05", 31)]),
+        # Drawn lower than the others, so the hopper mouth sits at the
+        # one-gear lift's 2.25.
+        [node("body", [-2.6, 0, 0], [sprite("mint_machine_body", 30)], scale=[1, 0.8, 1]),
+         node("cap", [-2.2, 2.38, 0], [sprite("mint_machine_cap", 32)]),
          # Heads two nozzle spaces apart: four nozzles are centred on -1.4.
          head(0, NOZZLE_CENTRE_PLATE - GAP), head(1, NOZZLE_CENTRE_PLATE + GAP),
          node("moveBottomTr", [NOZZLE_CENTRE_PLATE, plate_y, 0], None,
-              [node("part%d" % i, [0, cream_base - plate_y - 0.13, 0], [sprite("plate_part", 38)])
+              [node("part%d" % i, [0, cream_base - plate_y - 0.13, 0], [sprite("mint_plate", 38)])
                for i in range(2)]),
          lights(2.6)])
 
