@@ -14,6 +14,8 @@ constexpr float kParkGap = 100.0f;
 
 void MyPool::Awake() { instance = this; }
 
+MyPool::~MyPool() { OnDestroy(); }
+
 void MyPool::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -19,6 +19,8 @@ class MyPool : public eng::Component {
 public:
     static MyPool* getInst() { return instance; }
 
+    // A World torn down at once destroys without OnDestroy: let go here too.
+    ~MyPool() override;
     void Awake() override;
     void OnDestroy() override;
 
