@@ -12,6 +12,8 @@ constexpr float kParkX = 10000.0f;
 constexpr float kParkGap = 100.0f;
 } // namespace
 
+MyPool::~MyPool() { OnDestroy(); }
+
 void MyPool::Awake() { instance = this; }
 
 MyPool::~MyPool() { OnDestroy(); }
