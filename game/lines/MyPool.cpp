@@ -16,8 +16,6 @@ MyPool::~MyPool() { OnDestroy(); }
 
 void MyPool::Awake() { instance = this; }
 
-MyPool::~MyPool() { OnDestroy(); }
-
 void MyPool::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

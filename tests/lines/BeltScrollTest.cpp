@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/scene/Prefabs.h"
+#include "game/GameComponents.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/lines/FactoryFixture.h"
 
@@ -260,4 +261,31 @@ TEST_F(BeltScrollTest, TheTutorialPointerStartsOnLineOneOfANewPlayer) {
         restartWorld();
     }
     Ports::setMainScreen(nullptr);
+}
+
+TEST_F(BeltScrollTest, TheShippedGameSceneBuildsEveryLineOfTheTableFromItsTemplates) {
+    registerGameComponents();
+    addData();
+    addArchives();
+    world->DontDestroyOnLoad(*managers);
+    engtest::LogCapture log;
+    world->LoadScene("game");
+    frames(3);
+    BeltScroll* bs = BeltScroll::getInst();
+    ASSERT_NE(bs, nullptr);
+    EXPECT_EQ(bs->engines().size(), 40u);
+    for (const auto& [id, handle] : bs->engines()) {
+        ASSERT_TRUE(handle) << id;
+        EXPECT_EQ(static_cast<int>(handle->engineType), (id - 1) % 3) << id;
+    }
+    // A first run: line 1 runs with the camera on it, the shade right above it.
+    Engine* first = bs->engine(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isUnlock());
+    EXPECT_TRUE(first->gameObject().activeSelf());
+    ASSERT_NE(bs->scrollMove.get(), nullptr);
+    EXPECT_FLOAT_EQ(bs->scrollMove->cameraY(), 0.0f);
+    ASSERT_NE(bs->shadowTr.get(), nullptr);
+    EXPECT_FLOAT_EQ(bs->shadowTr->transform().localPosition().y, bs->startShadowY);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
