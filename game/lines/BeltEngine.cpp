@@ -99,6 +99,8 @@ void BeltEngine::accelerateSpeed(bool accelerate, float deltaX) {
     }
 
     isAccelerate = false;
+    // A second release must not leave two slow-downs pulling at the speed.
+    if (slowDownTween.isActive()) slowDownTween.kill();
     const float start = velocity;
     slowDownTween = eng::Tween::to([this] { return velocity; },
                                    [this](float value) { updateVelocity(value); },

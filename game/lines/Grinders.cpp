@@ -72,6 +72,8 @@ void GrinderBase::accelerateSpeed(float num) {
 }
 
 void GrinderBase::startSlowDownTween() {
+    // A second release must not leave two slow-downs pulling at the speed.
+    if (slowDownTween.isActive()) slowDownTween.kill();
     const float start = velocity;
     slowDownTween = eng::Tween::to([this] { return velocity; },
                                    [this](float value) { setVelocity(value); }, preVelocity,
