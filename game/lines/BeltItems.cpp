@@ -173,7 +173,10 @@ void BeltItemBase::takeIn() {
     sell();
     stop();
     // Every piece is one unit of material, whatever its kind.
-    if (machine) machine->addMaterialNum(1);
+    if (machine) {
+        ++line->tally.unitsTakenIn;
+        machine->addMaterialNum(1);
+    }
 }
 
 // ---- BeltItem ------------------------------------------------------------------

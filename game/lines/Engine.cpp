@@ -508,6 +508,7 @@ void Engine::sellItem(int scale, int times) {
     }
     gm->addGold(sellgold, true);
     ++tally.sales;
+    tally.iceCreams += times;
     tally.goldPaid += sellgold;
 
     // The tutorial's pointer asks the player to drag line 1 until it sells.

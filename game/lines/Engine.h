@@ -96,7 +96,9 @@ public:
     struct Tally {
         long long materialCreated = 0, creamCreated = 0, pestCreated = 0;
         long long piecesCreated = 0, fallLost = 0;
-        long long sales = 0;
+        long long unitsTakenIn = 0;  // pieces the machine took in, one unit each
+        long long unitsConsumed = 0; // units its batches used
+        long long sales = 0, iceCreams = 0;
         long long flyTexts = 0, highlightTexts = 0; // flying texts shown, in the highlight colour
         BigInteger goldPaid{0};
     };

@@ -390,6 +390,7 @@ void IceCream::play() {
 
 void IceCream::producing() {
     materialNum -= consumeItemNum;
+    if (Engine* e = engine.get()) e->tally.unitsConsumed += consumeItemNum;
     creamState = CreamState::working;
     m_super = giftRunning();
     m_len = static_cast<int>(producingLst.size());
@@ -559,6 +560,7 @@ void PlateMachine::play() {
 
 void PlateMachine::producing() {
     materialNum -= consumeItemNum;
+    if (Engine* e = engine.get()) e->tally.unitsConsumed += consumeItemNum;
     creamState = CreamState::working;
     playNozzles();
     isSupper = giftRunning();
