@@ -52,11 +52,14 @@ int main(int argc, char** argv) {
         std::cout << cl.usage("scoopworks");
         return 0;
     }
-    // Timed touches need the input layer, which this build lacks; accepting
-    // the option silently would report a script that never ran.
+    std::vector<TouchStep> touches;
     if (engine.scriptFile) {
-        std::cerr << "scoopworks: --script is not available in this build yet\n";
-        return 2;
+        auto steps = loadTouchScript(*engine.scriptFile, error);
+        if (!steps) {
+            std::cerr << "scoopworks: " << error << "\n";
+            return 2;
+        }
+        touches = std::move(*steps);
     }
 
     eng::AppConfig config = gameAppConfig();
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
 
     registerGameComponents();
     eng::Application app(config);
+    if (engine.scriptFile) playTouchScript(app.world(), std::move(touches));
     // A language from the command line is shown but not saved as the player's.
     if (game.language) Localization::forceLanguage(*game.language);
     const int status = app.run();

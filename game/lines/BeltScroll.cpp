@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/World.h"
@@ -106,8 +107,12 @@ Engine* BeltScroll::makeLine(const LevelInfo& row) {
         obj = eng::Prefabs::Instantiate(path, &gameObject());
     }
     if (!obj) {
-        eng::log::error(rowName + ": " + where() + ", key 'engineTr': template '" + path +
-                        "' could not be built; line " + std::to_string(id) + " is left out");
+        // One broken template would otherwise fill the log once per row of its type.
+        if (m_brokenTemplates.insert(path).second)
+            eng::log::error(rowName + ": " + where() + ", key 'engineTr': template '" + path +
+                            "' could not be built; line " + std::to_string(id) +
+                            " and the other lines of type " + std::to_string(type) +
+                            " are left out");
         return nullptr;
     }
     auto* line = obj->GetComponent<Engine>();
@@ -130,6 +135,9 @@ Engine* BeltScroll::makeLine(const LevelInfo& row) {
 void BeltScroll::Start() {
     if (!scrollMove) scrollMove = GetComponent<ScrollMove>();
     screenScale = currentScreenScale();
+    // Every line's first sale makes a flying text: read its template now
+    // rather than in the middle of play.
+    if (!flyGoldTr.empty() && eng::Resources::find(flyGoldTr)) eng::Prefabs::load(flyGoldTr);
     dragMinY = startY;
 
     GameMgr* gm = game();

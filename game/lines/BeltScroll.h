@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -106,5 +107,6 @@ private:
     void showTouchEffect(int lineId, eng::Vec3 at);
     void clearTouchEffects();
 
+    std::set<std::string> m_brokenTemplates;
     static inline BeltScroll* inst = nullptr;
 };

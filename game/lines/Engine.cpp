@@ -436,12 +436,20 @@ Mechanism* Engine::createInItemToBeltIn(eng::Vec2 pos) {
     return item;
 }
 
-Mechanism* Engine::takeOutPiece(const std::string& poolName) {
+Mechanism* Engine::takeOutPiece(int index, int type, const eng::Vec2* scatterAround) {
     BeltEngine* belt = out();
     MyPool* pool = MyPool::getInst();
     if (!belt || !pool) return nullptr;
-    Mechanism* piece = pool->getPoolItem(poolName, &belt->gameObject());
+    // A cream item breaks into its three different pieces.
+    const std::string name =
+        type == 0 ? itemOutName + "0" : itemOutCreamName + std::to_string(index);
+    Mechanism* piece = pool->getPoolItem(name, &belt->gameObject());
     if (!piece) return nullptr;
+    if (scatterAround) {
+        const eng::Vec2 at{scatterAround->x + eng::Random::Range(-0.22f, 0.22f),
+                           scatterAround->y + eng::Random::Range(-0.3f, 0.0f)};
+        place(*piece, at, static_cast<float>(eng::Random::Range(0, 360)));
+    }
     piece->setEngine(this);
     piece->postype = beltPosType::beltTwo;
     belt->addItemMechanism(*piece);
@@ -450,32 +458,13 @@ Mechanism* Engine::takeOutPiece(const std::string& poolName) {
 }
 
 void Engine::createOutItemToBeltOut(eng::Vec2 pos, int num, int type) {
-    for (int i = 0; i < num; ++i) {
-        // A cream item breaks into its three different pieces.
-        const std::string name =
-            type == 0 ? itemOutName + "0" : itemOutCreamName + std::to_string(i);
-        BeltEngine* belt = out();
-        MyPool* pool = MyPool::getInst();
-        if (!belt || !pool) return;
-        Mechanism* piece = pool->getPoolItem(name, &belt->gameObject());
-        if (!piece) continue;
-        const eng::Vec2 at{pos.x + eng::Random::Range(-0.22f, 0.22f),
-                           pos.y + eng::Random::Range(-0.3f, 0.0f)};
-        place(*piece, at, static_cast<float>(eng::Random::Range(0, 360)));
-        piece->setEngine(this);
-        piece->postype = beltPosType::beltTwo;
-        belt->addItemMechanism(*piece);
-        ++tally.piecesCreated;
-    }
+    for (int i = 0; i < num; ++i) takeOutPiece(i, type, &pos);
 }
 
 const std::vector<Mechanism*>& Engine::createOutItemToBeltOut(int num, int type) {
     tmplst.clear();
-    for (int i = 0; i < num; ++i) {
-        const std::string name =
-            type == 0 ? itemOutName + "0" : itemOutCreamName + std::to_string(i);
-        if (Mechanism* piece = takeOutPiece(name)) tmplst.push_back(piece);
-    }
+    for (int i = 0; i < num; ++i)
+        if (Mechanism* piece = takeOutPiece(i, type, nullptr)) tmplst.push_back(piece);
     return tmplst;
 }
 

@@ -141,8 +141,9 @@ private:
     eng::Routine flyLater(float delay, std::string priceStr, bool highlight);
     void showFlyGold(const std::string& priceStr, bool highlight);
     void recolour();
-    // Takes a piece for the output belt and sets it riding there.
-    Mechanism* takeOutPiece(const std::string& poolName);
+    // Piece index of an item of the given kind, put riding the output belt;
+    // scattered round the point when one is given (else the caller places it).
+    Mechanism* takeOutPiece(int index, int type, const eng::Vec2* scatterAround);
     bool m_texturePending = false; // loadTexture asked while the line was inactive
     bool m_flyGoldMissing = false; // said once; no text is shown after that
 };

@@ -28,11 +28,10 @@ void fallBack(eng::ObjectRef<eng::GameObject>& ref, eng::GameObject& root, const
 } // namespace
 
 void EngineUI::Deserialize(eng::FieldReader& f) {
-    // The typed reader covers object references as well.
-    eng::readRef<eng::GameObject>(f, "lockPlate", lockPlate);
-    eng::readRef<eng::GameObject>(f, "levelButton", levelButton);
-    eng::readRef<eng::GameObject>(f, "lockText", lockText);
-    eng::readRef<eng::GameObject>(f, "nameText", nameText);
+    eng::readRef(f, "lockPlate", lockPlate);
+    eng::readRef(f, "levelButton", levelButton);
+    eng::readRef(f, "lockText", lockText);
+    eng::readRef(f, "nameText", nameText);
 }
 
 void EngineUI::Awake() {

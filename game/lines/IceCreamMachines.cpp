@@ -59,6 +59,7 @@ void destroyObject(eng::GameObject& o) {
 // ---- CreamMachine -----------------------------------------------------------
 
 void CreamMachine::Deserialize(eng::FieldReader& f) {
+    Mechanism::Deserialize(f);
     f.read("gap", gap);
     f.read("minWaitNum", minWaitNum);
     f.read("bottomSpeed", bottomSpeed);
@@ -112,13 +113,6 @@ void CreamMachine::sale(int scale, int times) {
     if (onSale) onSale(scale, times);
 }
 
-void CreamMachine::showLights(int n) {
-    eng::GameObject* lights = gameObject().Find("lights");
-    if (!lights) return;
-    for (int i = 0; i < 4; ++i)
-        setActive(lights->Find("lightSp" + std::to_string(i)), i < n);
-}
-
 eng::GameObject* CreamMachine::newCreamAni(eng::GameObject& parent) {
     Engine* l = line();
     const std::string name = l ? l->creamAniName : std::string();
@@ -126,11 +120,11 @@ eng::GameObject* CreamMachine::newCreamAni(eng::GameObject& parent) {
         eng::log::error(gameObject().path() + ": no ice-cream animation without a line name");
         return nullptr;
     }
-    eng::GameObject* o = nullptr;
-    if (auto* pool = MyPool::getInst()) o = pool->getNewCreamAni(name, &parent);
-    // Without the pool (a machine shown on its own) the template is the
-    // pool's own.
-    if (!o) o = eng::Prefabs::Instantiate("Prefabs/Animation/cream/" + name, &parent);
+    // Without the pools (a machine shown on its own) the template is the
+    // one the pool would use.
+    auto* pool = MyPool::getInst();
+    eng::GameObject* o = pool ? pool->getNewCreamAni(name, &parent)
+                              : eng::Prefabs::Instantiate("Prefabs/Animation/cream/" + name, &parent);
     if (!o) {
         eng::log::error(gameObject().path() + ": ice-cream animation " + name +
                         " could not be made");
@@ -291,7 +285,7 @@ void IceCream::upGrade() {
     penzuiNum = n;
     consumeItemNum = Config::consumeItemCreateIce * n;
     if (n != prePenzuiNum && creamState == CreamState::wait) {
-        showLights(n);
+        setLight(n);
         setPenzui();
     }
     if (waitCreamLst.empty()) {
@@ -352,7 +346,7 @@ void IceCream::moveIn() {
     creamState = CreamState::moveIn;
     if (waitingNewCreamPos != 0) {
         setPenzui();
-        showLights(penzuiNum);
+        setLight(penzuiNum);
     }
     bool added = false;
     while (static_cast<int>(waitCreamLst.size()) < minWaitNum) {
@@ -508,7 +502,7 @@ void PlateMachine::upGrade() {
     consumeItemNum = Config::consumeItemCreateIce * n;
     if (n != curPenzuiNum && creamState == CreamState::readied) {
         setPenzui();
-        if (!lightsWithLayout()) showLights(n);
+        if (!lightsWithLayout()) setLight(n);
     }
 }
 
@@ -548,7 +542,7 @@ void PlateMachine::layCreams(int n, float localY) {
         if (auto* o = iceCreamAniLst.back().get()) destroyObject(*o);
         iceCreamAniLst.pop_back();
     }
-    if (lightsWithLayout()) showLights(n);
+    if (lightsWithLayout()) setLight(n);
     curPenzuiNum = n;
 }
 
@@ -619,7 +613,7 @@ void PlateMachine::Update() {
     creamState = CreamState::readied;
     if (waitingNewCreamPos != 0) {
         setPenzui();
-        if (!lightsWithLayout()) showLights(penzuiNum);
+        if (!lightsWithLayout()) setLight(penzuiNum);
     }
     if (enoughMaterial()) producing();
 }

@@ -109,8 +109,6 @@ protected:
     bool enoughMaterial() const { return materialNum >= consumeItemNum; }
     bool giftRunning() const;
     void sale(int scale, int times);
-    // light i shows when i < n.
-    void showLights(int n);
     eng::GameObject* nozzle(int i) const;
     void killSlowDown();
 

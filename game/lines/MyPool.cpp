@@ -12,9 +12,9 @@ constexpr float kParkX = 10000.0f;
 constexpr float kParkGap = 100.0f;
 } // namespace
 
-void MyPool::Awake() { instance = this; }
-
 MyPool::~MyPool() { OnDestroy(); }
+
+void MyPool::Awake() { instance = this; }
 
 void MyPool::OnDestroy() {
     if (instance == this) instance = nullptr;

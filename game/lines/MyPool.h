@@ -19,7 +19,8 @@ class MyPool : public eng::Component {
 public:
     static MyPool* getInst() { return instance; }
 
-    // A World torn down at once destroys without OnDestroy: let go here too.
+    // A world that goes at once takes its objects without OnDestroy: the
+    // pool unregisters here too.
     ~MyPool() override;
     void Awake() override;
     void OnDestroy() override;

@@ -1,7 +1,9 @@
 // The line manager: where the factory starts, the view band and the warm-up
 // of lines out of view, the factory-wide sale scale, unlocking into running
-// events, flicks that speed the belts up, and level tables it cannot use.
+// events, flicks that speed the belts up, level tables it cannot use, and
+// the doors through which the game state and the tutorial reach it.
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -222,4 +224,40 @@ TEST_F(BeltScrollTest, LevelTablesItCannotUseAreNamedAndTheRestOfTheFactoryStand
         EXPECT_TRUE(named) << (log.errors.empty() ? "no error" : log.errors.front());
         restartWorld();
     }
+}
+
+TEST_F(BeltScrollTest, TheGameStateReachesTheManagerOnlyWhileItLives) {
+    buildFactory(5, 1);
+    EXPECT_EQ(&Ports::lineManager(), static_cast<LineManagerPort*>(lines));
+    // A level-up that brings line 2 in reach shows it, locked, on the manager.
+    game->setNeedExp(BigInteger(0));
+    ASSERT_TRUE(game->upGradeLevel());
+    EXPECT_EQ(line(2).id, 2);
+    EXPECT_EQ(line(2).openLv, 2);
+    EXPECT_FALSE(line(2).isUnlock());
+
+    restartWorld();
+    Ports::clearCalls();
+    Ports::lineManager().unlockEngine(3, 3);
+    EXPECT_EQ(Ports::calls(), std::vector<std::string>{"unlockEngine(3, 3)"});
+}
+
+TEST_F(BeltScrollTest, TheTutorialPointerStartsOnLineOneOfANewPlayer) {
+    for (const int guideIndex : {0, 1}) {
+        SCOPED_TRACE(guideIndex);
+        Ports::setMainScreen(&Ports::recordingMainScreen());
+        Ports::clearCalls();
+        LevelData table = testing_support::levels({{1, 100, 0, 1}, {2, 100, 0, 2}});
+        startGame(table);
+        game->guideIndex = guideIndex;
+        addPool();
+        auto& obj = world->CreateObject("LineManager");
+        obj.AddComponent<ScrollMove>();
+        obj.AddComponent<BeltScroll>().makeLineObject = testing_support::makeTestLine;
+        frames(1);
+        const auto& calls = Ports::calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showGuide(true)"), guideIndex < 1 ? 1 : 0);
+        restartWorld();
+    }
+    Ports::setMainScreen(nullptr);
 }

@@ -90,6 +90,9 @@ TEST_F(CreamEffectTest, TheBuildingAnimationRestsAfterItsClipOrAtOnceWithTheCue)
             auto* animator = o->GetComponent<eng::Animator>();
             auto* ev = o->GetComponent<MyAnimationEvent>();
             ASSERT_NE(ev, nullptr);
+            frames(5);
+            // Made, it waits unbuilt for the line to start it.
+            for (auto& part : o->children()) EXPECT_FALSE(part->activeSelf());
             if (cue) ev->addAniEvent();
             ev->ani.get()->play(MyAnimationEvent::buildState);
             frames(10);
@@ -97,6 +100,7 @@ TEST_F(CreamEffectTest, TheBuildingAnimationRestsAfterItsClipOrAtOnceWithTheCue)
                       cue ? MyAnimationEvent::restState : MyAnimationEvent::buildState);
             frames(120);
             EXPECT_EQ(animator->currentStateName(), MyAnimationEvent::restState);
+            for (auto& part : o->children()) EXPECT_TRUE(part->activeSelf());
             world->Destroy(*o);
         }
     }

@@ -114,6 +114,9 @@ TEST_P(PlateMachineTest, ASuperBatchOfFourIsOneSaleAtSixTimesWithFourTexts) {
     for (auto& h : m.iceCreamAniLst) EXPECT_TRUE(h.get()->GetComponent<CreamEffect>()->isSupperCream());
     ASSERT_TRUE(runUntil([&] { return !sales.empty(); }));
     EXPECT_EQ(sales, (std::vector<Sale>{{6, 4}}));
+    // Paid once, through the line, for the whole batch.
+    EXPECT_EQ(line->tally.sales, 1);
+    EXPECT_EQ(line->tally.goldPaid.toString(), (BigInteger(6) * line->sellPrice).toString());
     for (auto& h : m.iceCreamAniLst) EXPECT_FALSE(h.get()->GetComponent<CreamEffect>()->isSupperCream());
 }
 

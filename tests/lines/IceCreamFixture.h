@@ -11,11 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Prefabs.h"
 #include "game/GameComponents.h"
 #include "game/lines/BeltScroll.h"
 #include "game/lines/Engine.h"
 #include "game/lines/IceCreamMachines.h"
+#include "game/lines/MyPool.h"
+#include "game/lines/ScrollMove.h"
 #include "tests/core/GameFixture.h"
 
 namespace testing_support {
@@ -27,8 +30,17 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         registerGameComponents();
-        startGame();
-        scroll = &world->CreateObject("BeltScroll").AddComponent<BeltScroll>();
+        // A level table that opens no line: the line manager is here for
+        // its gift flag and builds nothing of its own.
+        startGame(levels({{1, 100, 0, 0}, {2, 200, 0, 0}}));
+        // The line's pools, with its ice-cream animation registered as the
+        // line does when it starts.
+        pool = &world->CreateObject("MyPool").AddComponent<MyPool>();
+        pool->createCreamAniPoolPrefab("creamAni1");
+        auto& manager = world->CreateObject("LineManager");
+        auto& camera = world->CreateObject("FactoryCamera").AddComponent<eng::Camera>();
+        manager.AddComponent<ScrollMove>().mainCamera.set(&camera);
+        scroll = &manager.AddComponent<BeltScroll>();
     }
 
     // The machine of template name ("IceCream", "IceCreamBlock",
@@ -76,6 +88,7 @@ protected:
 
     Engine* line = nullptr;
     BeltScroll* scroll = nullptr;
+    MyPool* pool = nullptr;
     std::vector<Sale> sales;
 };
 

@@ -128,6 +128,8 @@ TEST_F(IceCreamTest, ASuperBatchOfTwoSellsTwiceAtSixTimesThePrice) {
                                       m.producingLst[1].get()->isSuper(); }));
     ASSERT_TRUE(runUntil([&] { return sales.size() == 2; }));
     EXPECT_EQ(sales, (std::vector<Sale>{{6, 1}, {6, 1}}));
+    EXPECT_EQ(line->tally.sales, 2);
+    EXPECT_EQ(line->tally.goldPaid.toString(), (BigInteger(12) * line->sellPrice).toString());
     for (auto& h : m.waitCreamLst) EXPECT_FALSE(h.get()->isSuper());
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/anim/AnimatorController.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Prefabs.h"
@@ -47,6 +50,8 @@ TEST_F(LineTemplateTest, EachKindOfLineSellsWhatItMakesInItsOwnColours) {
         ASSERT_TRUE(line);
         ASSERT_TRUE(line->in() && line->out() && line->engineUI);
         ASSERT_TRUE(line->in()->material() && line->in()->grinder() && line->out()->cream());
+        // The panel keeps its own canvas scale: it spans the row, 10.8 wide.
+        EXPECT_NEAR(line->engineUI->transform().lossyScale().x * 1080.0f, 10.8f, 1e-3f);
         line->engineType = static_cast<EngineType>((c.id - 1) % 3);
         line->init(c.id, 1);
         line->loadTexture();
@@ -68,6 +73,37 @@ TEST_F(LineTemplateTest, EachKindOfLineSellsWhatItMakesInItsOwnColours) {
                 << part;
         }
         EXPECT_EQ(line->switchSprites[0]->sprite()->name, c.firstSprite);
+        world->Destroy(*obj);
+        frames(1);
+    }
+}
+
+TEST_F(LineTemplateTest, TheBuildingAnimationComesByLineAndPlaysFromItsStart) {
+    const std::pair<int, const char*> cases[] = {{1, "makeMachine_1"}, {6, "makeMachine_2"},
+                                                 {8, "makeMachine_4"}, {9, "makeMachine_1"}};
+    for (auto [id, name] : cases) {
+        SCOPED_TRACE(name);
+        eng::GameObject* obj = eng::Prefabs::Instantiate("Prefabs/Lines/line0");
+        ASSERT_TRUE(obj);
+        auto* line = obj->GetComponent<Engine>();
+        line->id = id;
+        line->playMakeAni(); // nothing made yet: nothing to play
+        line->createMakeAni();
+        line->createMakeAni(); // once per line
+        ASSERT_TRUE(line->ani);
+        EXPECT_EQ(line->aniName, name);
+        EXPECT_EQ(line->ani->gameObject().parent(), &line->in()->gameObject());
+        const auto& kids = line->in()->gameObject().children();
+        EXPECT_EQ(std::count_if(kids.begin(), kids.end(),
+                                [&](const auto& k) { return k->name() == name; }),
+                  1);
+        auto* animator = line->ani->ani.get();
+        ASSERT_TRUE(animator && animator->controller());
+        frames(30);
+        line->playMakeAni();
+        frames(1);
+        EXPECT_EQ(animator->currentStateName(), animator->controller()->states.front().name);
+        EXPECT_LT(animator->normalizedTime(), 0.2f);
         world->Destroy(*obj);
         frames(1);
     }

@@ -192,12 +192,16 @@ def build_controller(variant):
         rest_tracks.append({"path": name, "property": "position", "keys": [key(0, at)]})
         rest_tracks.append({"path": name, "property": "scale", "keys": [key(0, [1.0, 1.0])]})
     return {
+        # Nothing shows until the line asks for the build (it plays the
+        # first state).
+        "defaultState": "unbuilt",
         "states": [
             {"name": "makeMachine_1",
              "clip": {"length": BUILD_SECONDS, "tracks": tracks,
                       "events": [{"t": BUILD_SECONDS, "name": "anifinishEvent"}]}},
             {"name": "makeMachine_1daiji",
              "clip": {"length": 1.0, "loop": True, "tracks": rest_tracks}},
+            {"name": "unbuilt"},
         ],
     }
 
