@@ -1,0 +1,161 @@
+// The factory's frame as the game runs it: the scene "game" with its lines
+// built from the real templates, items riding Box2D bodies, machines making
+// batches. A frame is the World's whole frame (Update, sequences, tweens,
+// animators, physics, LateUpdate) without drawing, and, in the Draw cases,
+// with the offscreen GL renderer drawing it.
+//
+//   BM_FactoryFrame/8/0     eight unlocked lines, the camera's view as a
+//                           player starts (only lines near it run)
+//   BM_FactoryFrame/40/100  all forty lines at level 100, every one running
+//   BM_FactoryDraw/...      the same, drawn at 1080 x 1920
+//
+// Counters: p50/p99/max of the frame in ms (one sample per frame), bodies the
+// solver sees, draw calls of the last frame. The factory warms up for 20
+// simulated seconds first, so belts are full and every machine cycles.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/World.h"
+#include "game/GameComponents.h"
+#include "game/base/Ports.h"
+#include "game/core/GameMgr.h"
+#include "game/data/GameDataMgr.h"
+#include "game/lines/BeltScroll.h"
+#include "game/save/ArchiveMgr.h"
+#include "game/save/Config.h"
+
+namespace {
+
+struct Factory {
+    std::filesystem::path dir;
+    std::unique_ptr<eng::World> world;
+
+    Factory(int lines, int lv) {
+        dir = std::filesystem::temp_directory_path() /
+              ("sw-factory-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        eng::Time::reset();
+        Ports::reset();
+        Config::resetSharedState();
+        eng::Device::setPersistentDataPath(dir);
+        eng::PlayerPrefs::setFile(dir / "prefs.json");
+        eng::Resources::setRoot(SW_ASSET_DIR);
+        eng::Random::seed(7);
+        registerGameComponents();
+        world = std::make_unique<eng::World>();
+        eng::GameObject& managers = world->CreateObject("managers");
+        world->DontDestroyOnLoad(managers);
+        auto data = std::make_unique<GameDataMgr>();
+        data->nextScene.clear();
+        auto& d = static_cast<GameDataMgr&>(managers.AddComponent(std::move(data)));
+        d.StopAllCoroutines();
+        d.loadLanguageTable();
+        d.loadLevelTable();
+        d.loadUnitTable();
+        auto& archives = managers.AddComponent<ArchiveMgr>();
+        Archive& a = archives.curArchive;
+        if (!a.engineDic) a.engineDic = std::make_shared<EngineDic>();
+        for (int id = 1; id <= lines; ++id) {
+            auto info = std::make_shared<EngineInfo>();
+            info->id = id;
+            info->lv = lv > 0 ? lv : 5 + 12 * (id - 1);
+            info->state = kEngineStateUnlocked;
+            a.engineDic->set(id, info);
+        }
+        a.level = 200;
+        a.guideIndex = 10;
+        world->LoadScene("game");
+        step(2);
+        if (lv >= 100) { // every line in the view band: the heaviest factory
+            BeltScroll& bs = *BeltScroll::getInst();
+            bs.cameraViewMinY = -1000.0f;
+            bs.cameraViewMaxY = 1000.0f;
+            bs.checkInCameraView(0.0f);
+        }
+        step(20 * 60);
+    }
+    ~Factory() {
+        world.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void step(int n, const std::function<void()>& render = {}) {
+        for (int i = 0; i < n; ++i) world->frame(1.0f / 60.0f, render);
+    }
+};
+
+// Only errors: the factory logs its fall checks, and the log is not what is measured.
+void quietLog() {
+    eng::log::setSink([](eng::log::Level level, std::string_view m) {
+        if (level == eng::log::Level::Error) fprintf(stderr, "%.*s\n", int(m.size()), m.data());
+    });
+}
+
+void report(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * (ms.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["bodies"] = eng::Physics2D::stats().enabledBodies;
+}
+
+void runFrames(benchmark::State& state, Factory& f, const std::function<void()>& render) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f.world->frame(1.0f / 60.0f, render);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                         .count());
+    }
+    report(state, ms);
+}
+
+void BM_FactoryFrame(benchmark::State& state) {
+    quietLog();
+    Factory f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    runFrames(state, f, {});
+}
+BENCHMARK(BM_FactoryFrame)->Args({8, 0})->Args({40, 100})->Iterations(3600)->Unit(benchmark::kMicrosecond);
+
+void BM_FactoryDraw(benchmark::State& state) {
+    quietLog();
+    eng::GLContextDef def;
+    def.width = 1080;
+    def.height = 1920;
+    def.offscreen = true;
+    std::string error;
+    auto ctx = eng::GLContext::create(def, error);
+    if (!ctx) {
+        state.SkipWithError(("no offscreen GL: " + error).c_str());
+        return;
+    }
+    Factory f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    eng::Renderer renderer;
+    auto render = [&] { renderer.renderWorld(*f.world, def.width, def.height); };
+    runFrames(state, f, render);
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+}
+BENCHMARK(BM_FactoryDraw)->Args({8, 0})->Args({40, 100})->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+} // namespace
