@@ -181,8 +181,12 @@ void ScrollMove::checkOutline(bool animated) {
         return;
     }
     autoMove = false;
-    if (animated) bounce(overshoot, limit);
-    else setCameraY(limit);
+    if (animated) {
+        bounce(overshoot, limit);
+    } else {
+        setCameraY(limit);
+        if (auto* m = manager()) m->checkInCameraView(limit);
+    }
 }
 
 void ScrollMove::bounce(float overshoot, float limit) {
@@ -194,7 +198,12 @@ void ScrollMove::bounce(float overshoot, float limit) {
     seqTween = eng::Sequence::create();
     seqTween.append(eng::Tween::to(get, set, overshoot, 0.45f).ease(eng::Ease::InSine))
         .append(eng::Tween::to(get, set, limit, 0.35f).ease(eng::Ease::OutSine))
-        .appendCallback([this, limit] { setCameraY(limit); })
+        .appendCallback([this, limit] {
+            setCameraY(limit);
+            // The overshoot may have taken lines out of view that the limit
+            // shows again.
+            if (auto* m = manager()) m->checkInCameraView(limit);
+        })
         .id(kBounceTweenId)
         .link(*this);
 }
