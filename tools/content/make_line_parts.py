@@ -215,7 +215,13 @@ def gear_grinder_block():
               [node("nianya_L", [-BLOCK_HALF, 0.0, 0.0])]),
          node("Floor", [0.0, -0.45, 0.0],
               [{"type": "BoxCollider2D",
-                "fields": {"size": [1.4, 0.1], "friction": 0.3, "layer": GRINDER_LAYER}}])],
+                "fields": {"size": [1.4, 0.1], "friction": 0.3, "layer": GRINDER_LAYER}}]),
+         # Items leave the input belt at its speed, up to 6 a second, and
+         # would fly over the blocks and fall past the output belt's end
+         # without pieces: a wall behind the floor stops them over it.
+         node("Wall", [0.72, 0.8, 0.0],
+              [{"type": "BoxCollider2D",
+                "fields": {"size": [0.1, 2.5], "friction": 0.0, "layer": GRINDER_LAYER}}])],
     )
 
 
