@@ -280,7 +280,9 @@ void World::runStarts() {
     // A component wakes only when it is added or its object is activated,
     // both changes to the tree; so once a pass leaves no awake component
     // waiting for its Start, passes can be skipped until the tree changes.
-    if (m_startsSettled && walkListCurrent()) return;
+    if (m_startsSettled && m_startsPersistentRevision == m_persistent->revision() &&
+        m_startsActiveRevision == m_active->revision())
+        return;
     Walk walk(*this);
     bool waiting = false;
     for (Component* c : walk.all()) {
@@ -293,6 +295,8 @@ void World::runStarts() {
         c->Start();
     }
     m_startsSettled = !waiting && walk.unchanged();
+    m_startsPersistentRevision = m_persistent->revision();
+    m_startsActiveRevision = m_active->revision();
 }
 
 void World::frame(float dt, const std::function<void()>& render) {

@@ -148,8 +148,12 @@ private:
     std::uint64_t m_walkPersistentRevision = 0;
     std::uint64_t m_walkActiveRevision = 0;
     bool m_walkListValid = false; // false until built, and after a scene switch
-    // The last pass of Starts left nothing waiting, and the list is still current.
+    // The last pass of Starts left nothing waiting, and the tree is as that
+    // pass saw it. Its own revisions: another walk refreshing the shared list
+    // meanwhile says nothing about components added since the pass.
     bool m_startsSettled = false;
+    std::uint64_t m_startsPersistentRevision = 0;
+    std::uint64_t m_startsActiveRevision = 0;
     // Walks running now: while there is one the tree may change shape but
     // nothing may be freed, since the list under it would dangle.
     int m_walkDepth = 0;

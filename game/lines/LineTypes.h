@@ -21,12 +21,20 @@ constexpr int cream = 1;
 constexpr int pest = 2;
 } // namespace ItemKind
 
-// Physics layers of the factory. Belt segments carry items; items collide
-// with belts, grinders and each other; the machines' intake and the
-// crushing blocks' area are triggers on the grinder layer.
+// Physics layers of the factory. Belt segments carry items; the machines'
+// intake and the crushing blocks' area are triggers on the grinder layer.
+// A line makes pieces closer together than a piece is wide, so pieces that
+// touched each other would stack and the upper ones never ride: pieces
+// collide with neither pieces nor material items (setLineLayerMatrix), and
+// the end stops have a layer of their own to hold both.
 namespace LineLayer {
 constexpr int item = 0;
+constexpr int piece = 1;
 constexpr int belt = 8;
 constexpr int grinder = 9;
+constexpr int stop = 10;
 constexpr int parked = 31; // nothing collides with it
 } // namespace LineLayer
+
+// The factory's layer matrix in the running physics world. Idempotent.
+void setLineLayerMatrix();

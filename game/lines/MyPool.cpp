@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/World.h"
+#include "engine/physics/Physics2D.h"
+#include "game/lines/LineTypes.h"
 #include "game/lines/Mechanism.h"
 
 namespace {
@@ -14,7 +16,18 @@ constexpr float kParkGap = 100.0f;
 
 MyPool::~MyPool() { OnDestroy(); }
 
-void MyPool::Awake() { instance = this; }
+void setLineLayerMatrix() {
+    using eng::Physics2D;
+    // Changing the matrix refilters every shape: only when it is not set yet.
+    if (!Physics2D::layersCollide(LineLayer::piece, LineLayer::piece)) return;
+    Physics2D::setLayerCollision(LineLayer::piece, LineLayer::piece, false);
+    Physics2D::setLayerCollision(LineLayer::piece, LineLayer::item, false);
+}
+
+void MyPool::Awake() {
+    instance = this;
+    setLineLayerMatrix();
+}
 
 void MyPool::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -34,6 +47,9 @@ void MyPool::createCreamAniPoolPrefab(const std::string& pbName) {
 
 void MyPool::registerPool(const std::string& name, std::string templatePath) {
     if (pools.count(name)) return;
+    // Here rather than once at start: a line built in code, with no line
+    // manager, still gets its items from a pool, in whatever world is running.
+    setLineLayerMatrix();
     Pool pool;
     pool.templatePath = std::move(templatePath);
     // Checked once here, so a line asking for items every tick does not

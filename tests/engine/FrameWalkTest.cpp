@@ -244,6 +244,21 @@ TEST(FrameWalk, AnAwakeComponentStartsOnceItIsEnabled) {
     }
 }
 
+TEST(FrameWalk, AComponentAddedFromAnUpdateStartsInTheNextFrame) {
+    // Everything has started, so the pass of Starts would be skipped; the
+    // later walks of the same frame must not hide the new component from it.
+    Tree t;
+    t.frame();
+    bool added = false;
+    t.probeOf(*t.k).onUpdate = [&](Probe&) {
+        if (!std::exchange(added, true)) t.probe(t.world.CreateObject("N"), "N");
+    };
+    t.frame();
+    t.frame();
+    EXPECT_EQ(tagsOf(t.log, "Start"), (Events{"N"}));
+    EXPECT_EQ(tagsOf(t.log, "Update"), (Events{"K", "A", "A1", "A2", "B", "N"}));
+}
+
 TEST(FrameWalk, AFrameHookMayAddAnotherThatRunsInTheSameFrame) {
     Tree t;
     // Enough hooks that adding one moves a vector's storage.

@@ -28,6 +28,10 @@ PIECE_RADIUS = 0.14
 ITEM_ORDER = 20  # draw order of items (docs/line-layout.md)
 
 MATERIAL, CREAM, PEST = 0, 1, 2
+# Physics layers (game/lines/LineTypes.h): pieces come out faster than the
+# output belt spaces them, so they do not collide with one another nor with
+# material items; each one lies on the belt and rides.
+ITEM_LAYER, PIECE_LAYER = 0, 1
 
 
 def body():
@@ -42,7 +46,7 @@ def body():
     }
 
 
-def circle(radius):
+def circle(radius, layer):
     return {
         "type": "CircleCollider2D",
         "fields": {
@@ -50,18 +54,18 @@ def circle(radius):
             "density": 1.0,
             "friction": 0.3,
             "restitution": 0.0,
-            "layer": 0,
+            "layer": layer,
         },
     }
 
 
-def item(name, sprite, radius, component, item_type):
+def item(name, sprite, radius, component, item_type, layer=ITEM_LAYER):
     return {
         "name": name,
         "components": [
             {"type": "SpriteRenderer", "fields": {"sprite": sprite, "orderInLayer": ITEM_ORDER}},
             body(),
-            circle(radius),
+            circle(radius, layer),
             {"type": component, "fields": {"itemType": item_type}},
         ],
     }
@@ -70,10 +74,12 @@ def item(name, sprite, radius, component, item_type):
 def templates():
     for n in range(1, 41):
         yield item(f"line{n}", f"engine/mat_{n:02d}", ITEM_RADIUS, "BeltItem", MATERIAL)
-        yield item(f"line{n}_0", f"engine/mat_{n:02d}_p", PIECE_RADIUS, "BeltItemOut", MATERIAL)
+        yield item(f"line{n}_0", f"engine/mat_{n:02d}_p", PIECE_RADIUS, "BeltItemOut", MATERIAL,
+                   PIECE_LAYER)
     yield item("cream", "engine/cream_item", ITEM_RADIUS, "BeltItem", CREAM)
     for k in range(3):
-        yield item(f"cream_{k}", f"engine/cream_piece_{k}", PIECE_RADIUS, "BeltItemOut", CREAM)
+        yield item(f"cream_{k}", f"engine/cream_piece_{k}", PIECE_RADIUS, "BeltItemOut", CREAM,
+                   PIECE_LAYER)
     yield item("LitlePest1", "engine/pest_small", ITEM_RADIUS, "PestItemStandIn", PEST)
 
 

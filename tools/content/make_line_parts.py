@@ -22,7 +22,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PREFABS = os.path.join(ROOT, "assets", "Resources", "Prefabs", "Lines")
 ANIMS = os.path.join(ROOT, "assets", "Resources", "Animations")
 
-BELT_LAYER, GRINDER_LAYER = 8, 9
+BELT_LAYER, GRINDER_LAYER, STOP_LAYER = 8, 9, 10
 # Draw order (docs/line-layout.md): belt frames 10, items 20, machines 30.
 FRAME, CLEAT, ROLLER, DECOR, MACHINE = 10, 11, 12, 9, 30
 GEAR_WORK_Y = 1.15  # the grinder's working point above its origin
@@ -107,10 +107,11 @@ def piston(pos):
 def end_stop(name, x):
     """An invisible guard at an end of the surface: items have no friction
     on the belt (it carries them by their speed), so a pile would otherwise
-    spill off the ends it should not leave by."""
+    spill off the ends it should not leave by. On a layer of its own, as
+    pieces do not collide with the items' layer."""
     return node(name, [x, 0.9, 0.0],
                 [{"type": "BoxCollider2D",
-                  "fields": {"size": [0.1, 2.0], "friction": 0.0, "layer": 0}}])
+                  "fields": {"size": [0.1, 2.0], "friction": 0.0, "layer": STOP_LAYER}}])
 
 
 def belt_in():
@@ -214,7 +215,13 @@ def gear_grinder_block():
               [node("nianya_L", [-BLOCK_HALF, 0.0, 0.0])]),
          node("Floor", [0.0, -0.45, 0.0],
               [{"type": "BoxCollider2D",
-                "fields": {"size": [1.4, 0.1], "friction": 0.3, "layer": GRINDER_LAYER}}])],
+                "fields": {"size": [1.4, 0.1], "friction": 0.3, "layer": GRINDER_LAYER}}]),
+         # Items leave the input belt at its speed, up to 6 a second, and
+         # would fly over the blocks and fall past the output belt's end
+         # without pieces: a wall behind the floor stops them over it.
+         node("Wall", [0.72, 0.8, 0.0],
+              [{"type": "BoxCollider2D",
+                "fields": {"size": [0.1, 2.5], "friction": 0.0, "layer": GRINDER_LAYER}}])],
     )
 
 
