@@ -104,6 +104,13 @@ public:
     static std::vector<Handle<Collider2D>> overlapPoint(Vec2 point,
                                                         std::uint32_t layerMask = kAllPhysicsLayers);
 
+    // Sweeping fast dynamic bodies against static ones so they cannot pass
+    // through thin walls (on at first). A world whose bodies move far less
+    // than their size in a step may switch it off: the sweep is a good part
+    // of the step's cost. Bullets are swept only while it is on.
+    static void setContinuousCollision(bool on);
+    static bool continuousCollision();
+
     // Runs one fixed step now (tests; the frame hook calls this).
     static void step(float dt = kFixedStep);
 

@@ -214,6 +214,14 @@ Vec2 Physics2D::gravity() {
     return {g.x, g.y};
 }
 
+void Physics2D::setContinuousCollision(bool on) {
+    PhysicsWorld::current()->b2().SetContinuousPhysics(on);
+}
+
+bool Physics2D::continuousCollision() {
+    return PhysicsWorld::current()->b2().GetContinuousPhysics();
+}
+
 void Physics2D::setGravity(Vec2 gravity) {
     auto w = PhysicsWorld::current();
     w->b2().SetGravity({gravity.x, gravity.y});

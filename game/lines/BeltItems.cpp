@@ -39,8 +39,10 @@ const Intake& intakeOf(EngineType type) {
 // Ends an item's way on the input belt without a grinder to do it.
 void dropFromInputBelt(Mechanism& item, Engine* line) {
     item.stop();
-    if (line)
+    if (line) {
+        ++line->tally.leftBelt;
         if (auto* in = line->in()) in->removeMechanism(item);
+    }
     if (auto* pool = MyPool::getInst()) pool->addPoolItem(item.poolName, item);
 }
 } // namespace

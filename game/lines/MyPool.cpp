@@ -18,6 +18,10 @@ MyPool::~MyPool() { OnDestroy(); }
 
 void setLineLayerMatrix() {
     using eng::Physics2D;
+    // Items fall and ride at a few tenths of a unit a step, well below their
+    // radii and the belts' thickness, so nothing can tunnel: the sweep would
+    // only cost time (a tenth of a full factory's step).
+    Physics2D::setContinuousCollision(false);
     // Changing the matrix refilters every shape: only when it is not set yet.
     if (!Physics2D::layersCollide(LineLayer::piece, LineLayer::piece)) return;
     Physics2D::setLayerCollision(LineLayer::piece, LineLayer::piece, false);

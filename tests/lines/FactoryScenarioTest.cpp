@@ -13,7 +13,7 @@ using testing_support::LineSetup;
 namespace {
 // Everything a line has made, taken in and sold, and where it is now.
 struct LineCount {
-    long long itemsMade = 0, smashed = 0, onBeltIn = 0;
+    long long itemsMade = 0, smashed = 0, onBeltIn = 0, leftBelt = 0;
     long long piecesMade = 0, takenIn = 0, onBeltOut = 0;
     long long unitsUsed = 0, unitsWaiting = 0;
 };
@@ -23,6 +23,7 @@ LineCount count(Engine& e) {
     c.itemsMade = e.tally.materialCreated + e.tally.creamCreated + e.tally.pestCreated;
     c.smashed = e.in()->grinder() ? e.in()->grinder()->smashNum : 0;
     c.onBeltIn = static_cast<long long>(e.in()->itemCount());
+    c.leftBelt = e.tally.leftBelt;
     c.piecesMade = e.tally.piecesCreated;
     c.takenIn = e.tally.unitsTakenIn;
     c.onBeltOut = static_cast<long long>(e.out()->itemCount());
@@ -73,29 +74,32 @@ TEST_F(FactoryScenarioTest, TenLinesForHalfAnHourLoseNothing) {
         Engine& e = line(id);
         const LineCount c = count(e);
         EXPECT_GT(c.itemsMade, 0);
-        EXPECT_EQ(c.itemsMade, c.smashed + c.onBeltIn);
+        EXPECT_EQ(c.itemsMade, c.smashed + c.onBeltIn + c.leftBelt);
         EXPECT_EQ(c.piecesMade, c.takenIn + c.onBeltOut);
         EXPECT_EQ(c.takenIn, c.unitsUsed + c.unitsWaiting);
         EXPECT_GT(e.tally.sales, 0);
         paid = paid + e.tally.goldPaid;
     }
     EXPECT_EQ(game->gold() - before, paid);
-    // Pools recycle: what they ever made stays near the most that was out at once.
+    // Pools recycle: every object a pool made is idle in it or on a belt,
+    // and what they ever made stays near the most that was out at once.
     MyPool& pool = *MyPool::getInst();
-    std::size_t created = 0, idle = 0, onBelts = 0;
+    std::map<std::string, std::size_t> onBelt;
+    for (int id = 1; id <= 10; ++id)
+        for (BeltEngine* belt : {line(id).in(), line(id).out()})
+            for (const auto& item : belt->itemMachines)
+                if (Mechanism* m = item.get()) ++onBelt[m->poolName];
+    std::size_t created = 0;
     for (int id = 1; id <= 10; ++id) {
-        for (const std::string& name : {line(id).itemInName, line(id).itemOutName + "0",
-                                        line(id).itemInCreamName}) {
+        std::vector<std::string> names{line(id).itemInName, line(id).itemOutName + "0",
+                                       line(id).itemInCreamName};
+        for (int k = 0; k < 3; ++k) names.push_back(line(id).itemOutCreamName + std::to_string(k));
+        for (const std::string& name : names) {
+            SCOPED_TRACE("pool " + name);
+            EXPECT_EQ(pool.createdCount(name), pool.idleCount(name) + onBelt[name]);
             created += pool.createdCount(name);
-            idle += pool.idleCount(name);
         }
-        for (int k = 0; k < 3; ++k) {
-            created += pool.createdCount(line(id).itemOutCreamName + std::to_string(k));
-            idle += pool.idleCount(line(id).itemOutCreamName + std::to_string(k));
-        }
-        onBelts += line(id).in()->itemCount() + line(id).out()->itemCount();
     }
-    EXPECT_EQ(created, idle + onBelts) << "a pooled object went missing";
     EXPECT_LE(created, peakOnBelts + peakOnBelts / 4 + 20);
 }
 
