@@ -123,6 +123,10 @@ void Engine::init(int lineId, int lv) {
     } else {
         eng::log::error(lineTag(id) + ": no panel (engineUI) in the line's template");
     }
+    // A locked row shows its lock plate and nothing of its machinery, which
+    // would stick out from under the plate into the rows around it.
+    for (BeltEngine* belt : {beltIn.get(), beltOut.get()})
+        if (belt) belt->gameObject().SetActive(isUnlock());
     if (!isUnlock()) return;
 
     gm->maxUnlockEngineID = info->id;
