@@ -103,6 +103,22 @@ int CreamMachine::nozzlesForLevel() const {
     return lv < 10 ? 1 : lv < 25 ? 2 : lv < 75 ? 3 : 4;
 }
 
+void CreamMachine::addMaterialNum(int num) {
+    materialNum += num;
+    if (creamState == CreamState::readied && enoughMaterial()) producing();
+}
+
+void CreamMachine::play() {
+    isRun = true;
+    if (gameObject().activeInHierarchy() && creamState == CreamState::readied && enoughMaterial())
+        producing();
+}
+
+void CreamMachine::consumeBatch() {
+    materialNum -= consumeItemNum;
+    if (Engine* e = engine.get()) e->tally.unitsConsumed += consumeItemNum;
+}
+
 bool CreamMachine::giftRunning() const {
     auto* scroll = BeltScroll::getInst();
     return scroll && scroll->havaGiffBuff;
@@ -377,20 +393,8 @@ void IceCream::onArrived() {
     if (enoughMaterial()) producing();
 }
 
-void IceCream::addMaterialNum(int num) {
-    materialNum += num;
-    if (creamState == CreamState::readied && enoughMaterial()) producing();
-}
-
-void IceCream::play() {
-    isRun = true;
-    if (gameObject().activeInHierarchy() && creamState == CreamState::readied && enoughMaterial())
-        producing();
-}
-
 void IceCream::producing() {
-    materialNum -= consumeItemNum;
-    if (Engine* e = engine.get()) e->tally.unitsConsumed += consumeItemNum;
+    consumeBatch();
     creamState = CreamState::working;
     m_super = giftRunning();
     m_len = static_cast<int>(producingLst.size());
@@ -547,20 +551,8 @@ void PlateMachine::layCreams(int n, float localY) {
     curPenzuiNum = n;
 }
 
-void PlateMachine::addMaterialNum(int num) {
-    materialNum += num;
-    if (creamState == CreamState::readied && enoughMaterial()) producing();
-}
-
-void PlateMachine::play() {
-    isRun = true;
-    if (gameObject().activeInHierarchy() && creamState == CreamState::readied && enoughMaterial())
-        producing();
-}
-
 void PlateMachine::producing() {
-    materialNum -= consumeItemNum;
-    if (Engine* e = engine.get()) e->tally.unitsConsumed += consumeItemNum;
+    consumeBatch();
     creamState = CreamState::working;
     playNozzles();
     isSupper = giftRunning();

@@ -100,7 +100,16 @@ public:
     float scaleGap = 0.32f;
     float screenScale = 1.0f;
 
+    // Material arriving, or the belt starting, begins a batch when the
+    // machine waits under its nozzles with enough for one.
+    void addMaterialNum(int num) override;
+    void play() override;
+
 protected:
+    // One batch: takes its material and starts the machine's cycle.
+    virtual void producing() = 0;
+    // The material of one batch leaves the machine's stock.
+    void consumeBatch();
     // Screen scale, spacing, the line, the nozzles found and hidden.
     void setUpCommon();
     void findNozzles(const char* parentPath);
@@ -162,15 +171,13 @@ public:
 
     void init(const std::vector<std::string>& args) override;
     void upGrade() override;
-    void addMaterialNum(int num) override;
-    void play() override;
     void setVelocity(float aniSpeed, float bottomSpeed) override;
     void accelerateSpeed(float num) override;
 
     void setPenzui();
     void addNewCream();
     void moveIn();
-    void producing();
+    void producing() override;
     void AddWaitCreamLst(OneIceCream& cone);
 
     int prePenzuiNum = 0;
@@ -202,13 +209,11 @@ public:
     void Update() override;
 
     void upGrade() override;
-    void addMaterialNum(int num) override;
-    void play() override;
     void setVelocity(float aniSpeed, float bottomSpeed) override;
     void accelerateSpeed(float num) override;
 
     virtual void setPenzui() = 0;
-    void producing();
+    void producing() override;
 
     bool isMoving = false;
     bool isSupper = false;
