@@ -877,8 +877,8 @@ def topping(doc, kind, cx, y, rng):
             doc.add(P(ell(cx + dx, y + dy, 1.3, 2), CHOC["ink"]))
 
 
-def icecream(k, spec):
-    container, scoops, top = spec
+def icecream(k, recipe):
+    container, scoops, top = recipe
     doc = Doc(70, 90)
     cx = 35
     doc.add(P(ell(37, 86, 22, 3.5), SHADOW, ' fill-opacity="0.18"'))
@@ -916,8 +916,8 @@ def icecream(k, spec):
 
 
 def make_icecreams():
-    for k, spec in enumerate(ICECREAMS, 1):
-        icecream(k, spec)
+    for k, recipe in enumerate(ICECREAMS, 1):
+        icecream(k, recipe)
     # The swirl the machine pours, drawn light grey so a tint shows through.
     doc = Doc(70, 90)
     swirl(doc, dict(l="#FFFFFF", m="#F4F4F4", d="#D8D8D8"), 35, 82, 58, inkc="#BDBDBD")
@@ -1343,9 +1343,9 @@ MATERIALS = [
 FIT = {mat_avocado: 0.92, mat_honey: 0.93, mat_pineapple: 0.92, mat_corn: 0.93}
 
 
-def piece(doc, spec):
-    kind, outer, inner, inkc, dotc = spec[:5]
-    rim = spec[5] if len(spec) > 5 else None
+def piece(doc, recipe):
+    kind, outer, inner, inkc, dotc = recipe[:5]
+    rim = recipe[5] if len(recipe) > 5 else None
     w = 4
     if kind == "heart":
         d = "M14 24 Q4 16 5 10 Q6 4 14 8 Q22 4 23 10 Q24 16 14 24 Z"
@@ -1426,7 +1426,7 @@ def piece(doc, spec):
 
 
 def make_materials():
-    for k, (draw, spec) in enumerate(MATERIALS, 1):
+    for k, (draw, recipe) in enumerate(MATERIALS, 1):
         d = Doc(56, 56)
         k_fit = FIT.get(draw)
         if k_fit:
@@ -1436,7 +1436,7 @@ def make_materials():
             d.add("</g>")
         save(f"mat_{k:02d}", d)
         p = Doc(28, 28)
-        piece(p, spec)
+        piece(p, recipe)
         save(f"mat_{k:02d}_p", p)
     # cream: a dollop of whipped cream on a wafer
     d = Doc(56, 56)
