@@ -23,7 +23,11 @@ grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" buil
 ctest --preset ci -j"$(nproc)"
 # The suites must also pass repeated in one process: no cache or registry may
 # keep what an earlier test left behind.
-./build/ci/bin/sw_tests --gtest_repeat=3 --gtest_brief=1 >build/repeat.log 2>&1 ||
+# The two long factory runs (half an hour and three minutes of play) repeat
+# nothing the shorter scenarios do not, and would triple the run's time.
+./build/ci/bin/sw_tests --gtest_repeat=3 --gtest_brief=1 \
+  --gtest_filter='-FactoryScenarioTest.TenLinesForHalfAnHourLoseNothing:FactoryScenarioTest.SalesPerMinuteFollowTheSupply' \
+  >build/repeat.log 2>&1 ||
   { tail -n 60 build/repeat.log; echo "the suites fail when repeated in one process"; exit 1; }
 tail -n 2 build/repeat.log
 
