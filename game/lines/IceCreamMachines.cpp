@@ -103,6 +103,21 @@ int CreamMachine::nozzlesForLevel() const {
     return lv < 10 ? 1 : lv < 25 ? 2 : lv < 75 ? 3 : 4;
 }
 
+void CreamMachine::layNozzleRow(int n, float centre, float localY) {
+    for (int i = 0; i < 4; ++i) {
+        eng::GameObject* p = nozzle(i);
+        if (!p) continue;
+        setActive(p, i < n);
+        if (i >= n) continue;
+        // The n nozzles centred on x = -centre x s, scaleGap apart.
+        const float x = screenScale * (0.35f * static_cast<float>(n - 1) * -0.5f - centre) +
+                        scaleGap * static_cast<float>(i);
+        const eng::Vec3 w = p->transform().position();
+        p->transform().setPosition({x, -3.0f, w.z});
+        setLocalY(*p, localY);
+    }
+}
+
 void CreamMachine::addMaterialNum(int num) {
     materialNum += num;
     if (creamState == CreamState::readied && enoughMaterial()) producing();
@@ -313,18 +328,7 @@ void IceCream::upGrade() {
 
 void IceCream::setPenzui() {
     const int n = penzuiNum;
-    const float s = screenScale;
-    for (int i = 0; i < 4; ++i) {
-        eng::GameObject* p = nozzle(i);
-        if (!p) continue;
-        setActive(p, i < n);
-        if (i >= n) continue;
-        const float x = s * (0.35f * static_cast<float>(n - 1) * -0.5f - 1.457f) +
-                        scaleGap * static_cast<float>(i);
-        eng::Vec3 w = p->transform().position();
-        p->transform().setPosition({x, -3.0f, w.z});
-        setLocalY(*p, 0.44f);
-    }
+    layNozzleRow(n, 1.457f, 0.44f);
     waitingNewCreamPos = 0;
     if (eng::GameObject* p0 = nozzle(0)) startX = p0->transform().position().x;
     prePenzuiNum = n;
@@ -660,18 +664,7 @@ void IceCreamBlock::upGrade() {
 
 void IceCreamBlock::setPenzui() {
     const int n = penzuiNum;
-    const float s = screenScale;
-    for (int i = 0; i < 4; ++i) {
-        eng::GameObject* p = nozzle(i);
-        if (!p) continue;
-        setActive(p, i < n);
-        if (i >= n) continue;
-        const float x = s * (0.35f * static_cast<float>(n - 1) * -0.5f - 1.4f) +
-                        scaleGap * static_cast<float>(i);
-        const eng::Vec3 w = p->transform().position();
-        p->transform().setPosition({x, -3.0f, w.z});
-        setLocalY(*p, 1.16f);
-    }
+    layNozzleRow(n, 1.4f, 1.16f);
     layCreams(n, 0.78f);
 }
 

@@ -110,6 +110,9 @@ protected:
     virtual void producing() = 0;
     // The material of one batch leaves the machine's stock.
     void consumeBatch();
+    // Shows nozzles 0..n-1 in a row centred on x = -centre x screen scale at
+    // the given local height, hides the rest.
+    void layNozzleRow(int n, float centre, float localY);
     // Screen scale, spacing, the line, the nozzles found and hidden.
     void setUpCommon();
     void findNozzles(const char* parentPath);
