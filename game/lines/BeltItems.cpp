@@ -146,6 +146,17 @@ void BeltItemBase::checkOut() {
     if (postype != beltPosType::beltTwo) return;
     Engine* line = engine.get();
     if (!line) return;
+    BeltEngine* out = line->out();
+    // A piece that missed the output belt would fall for ever, a body the
+    // solver carries and a pool object never returned: it goes back, counted.
+    if (out && localTo(*out).y < kPieceLostBelow) {
+        eng::log::info("piece lost below the output belt of line " + std::to_string(line->id));
+        ++line->tally.piecesLost;
+        out->removeMechanism(*this);
+        sell();
+        stop();
+        return;
+    }
     const Intake& zone = intakeOf(line->engineType);
     eng::Vec3 world = transform().position();
     if (world.x >= eng::Random::Range(zone.thresholdMin, zone.thresholdMax)) return;

@@ -42,6 +42,8 @@ public:
 
     // Seconds between two checks.
     virtual float checkPeriod() const { return 0.05f; }
+    // A piece this far below the output belt's surface has missed it.
+    static constexpr float kPieceLostBelow = -2.7f;
     // The horizontal speed the item was last given (what its body was told).
     float carriedSpeed() const { return m_carried; }
     bool checking() const { return m_check != 0; }

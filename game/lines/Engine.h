@@ -96,6 +96,7 @@ public:
     struct Tally {
         long long materialCreated = 0, creamCreated = 0, pestCreated = 0;
         long long piecesCreated = 0, fallLost = 0;
+        long long piecesLost = 0; // pieces that fell past the output belt
         long long leftBelt = 0; // items that left the input belt without a grinder (pests)
         long long unitsTakenIn = 0;  // pieces the machine took in, one unit each
         long long unitsConsumed = 0; // units its batches used

@@ -136,3 +136,21 @@ TEST_F(BeltItemTest, AnItemRidesWhileItTouchesAnySegment) {
     item.OnCollisionExit2D(segmentContact(seg2));
     EXPECT_FALSE(item.isStay);
 }
+
+TEST_F(BeltItemTest, APieceThatMissedTheOutputBeltLeavesIt) {
+    struct Case {
+        float y;
+        bool lost;
+    };
+    for (const Case& c : {Case{-2.65f, false}, Case{-2.75f, true}}) {
+        SCOPED_TRACE(c.y);
+        const long long lost = line->tally.piecesLost;
+        BeltItemOut& piece = addItem<BeltItemOut>(*out, 6.0f, c.y);
+        piece.postype = beltPosType::beltTwo;
+        piece.checkOut();
+        EXPECT_EQ(line->tally.piecesLost - lost, c.lost ? 1 : 0);
+        EXPECT_EQ(piece.isRun, !c.lost);
+        EXPECT_EQ(out->itemCount(), c.lost ? 0u : 1u);
+        out->removeMechanism(piece);
+    }
+}

@@ -2,23 +2,36 @@
 
 using testing_support::GameSceneFixture;
 
-// At level 75 a line makes pieces closer together than a piece is wide; they
-// must all ride to the intake instead of piling on the output belt, and the
-// crushing blocks must not let items fly past them without pieces.
-class LineOutputBelt : public GameSceneFixture {};
+// From level 75 a line makes pieces closer together than a piece is wide; they
+// must all ride to the intake instead of piling on the output belt. At level
+// 100 items leave the input belt at 6 units a second: none may fly past the
+// grinder, and no piece may miss the output belt and fall for ever.
+class LineOutputBelt : public GameSceneFixture, public testing::WithParamInterface<int> {};
 
-TEST_F(LineOutputBelt, EveryKindTakesInItsPiecesAtLevel75) {
-    withLines({{1, 75}, {2, 75}, {3, 75}}, 80);
-    startFactory();
-    seeEveryLine();
-    frames(60 * 60);
-    for (int id = 1; id <= 3; ++id) {
-        SCOPED_TRACE("line " + std::to_string(id));
-        Engine& e = line(id);
-        const long long made = e.tally.piecesCreated;
-        const long long onBelt = static_cast<long long>(e.out()->itemCount());
-        EXPECT_GT(made, 3 * (e.in()->grinder()->smashNum - 5));
-        EXPECT_LT(onBelt, 60);
-        EXPECT_NEAR(static_cast<double>(e.tally.unitsTakenIn), static_cast<double>(made - onBelt), 10.0);
+TEST_P(LineOutputBelt, EveryKindTakesInItsPieces) {
+    {
+        const int lv = GetParam();
+        withLines({{1, lv}, {2, lv}, {3, lv}}, 100);
+        startFactory();
+        if (HasFatalFailure()) return;
+        seeEveryLine();
+        frames(60 * 60);
+        for (int id = 1; id <= 3; ++id) {
+            SCOPED_TRACE("line " + std::to_string(id));
+            Engine& e = line(id);
+            const long long made = e.tally.piecesCreated;
+            const long long onBelt = static_cast<long long>(e.out()->itemCount());
+            EXPECT_GT(made, 3 * (e.in()->grinder()->smashNum - 5));
+            EXPECT_LT(onBelt, 60);
+            EXPECT_EQ(e.tally.fallLost, 0);
+            EXPECT_EQ(e.tally.piecesLost, 0);
+            EXPECT_NEAR(static_cast<double>(e.tally.unitsTakenIn),
+                        static_cast<double>(made - onBelt), 10.0);
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HighLevels, LineOutputBelt, testing::Values(75, 100),
+                         [](const testing::TestParamInfo<int>& p) {
+                             return "Level" + std::to_string(p.param);
+                         });

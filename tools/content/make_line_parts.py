@@ -174,13 +174,27 @@ def gear_trigger(height):
                        "layer": GRINDER_LAYER}}
 
 
+def guard_wall():
+    """Items leave the input belt at its speed, 6 a second at level 100 and
+    more under a flick, and would fly over the grinder and past the output
+    belt's end (grinder x + 0.7) to fall for ever: a wall right of the
+    grinder stops them over it. It reaches from the blocks' floor to 1.5 above
+    the input belt's surface, clear of the output belt below."""
+    bottom, top = -0.45, 3.0  # grinder-local: belt-in y -1.95 .. 1.5
+    return node("Wall", [0.72, (bottom + top) / 2, 0.0],
+                [{"type": "BoxCollider2D",
+                  "fields": {"size": [0.1, top - bottom], "friction": 0.0,
+                             "layer": GRINDER_LAYER}}])
+
+
 def gear_grinder():
     return node(
         "GearGrinder", None,
         [gear_trigger(1.25), {"type": "GearGrinder"}],
         [node("Frame", [0.0, GEAR_WORK_Y, 0.0], [sprite("grinder_frame", MACHINE)]),
          node("GearLeft", [-0.42, GEAR_WORK_Y, 0.0], [sprite("grinder_gear", MACHINE + 1)]),
-         node("GearRight", [0.42, GEAR_WORK_Y, 0.0], [sprite("grinder_gear", MACHINE + 1)])],
+         node("GearRight", [0.42, GEAR_WORK_Y, 0.0], [sprite("grinder_gear", MACHINE + 1)]),
+         guard_wall()],
     )
 
 
@@ -189,7 +203,8 @@ def gear_grinder_single():
         "GearGrinderSingle", None,
         [gear_trigger(1.0), {"type": "GearGrinderSingle"}],
         [node("Frame", [0.0, GEAR_WORK_Y, 0.0], [sprite("grinder_frame", MACHINE)]),
-         node("GearLeft", [0.0, GEAR_WORK_Y, 0.0], [sprite("grinder_gear_single", MACHINE + 1)])],
+         node("GearLeft", [0.0, GEAR_WORK_Y, 0.0], [sprite("grinder_gear_single", MACHINE + 1)]),
+         guard_wall()],
     )
 
 
@@ -216,12 +231,7 @@ def gear_grinder_block():
          node("Floor", [0.0, -0.45, 0.0],
               [{"type": "BoxCollider2D",
                 "fields": {"size": [1.4, 0.1], "friction": 0.3, "layer": GRINDER_LAYER}}]),
-         # Items leave the input belt at its speed, up to 6 a second, and
-         # would fly over the blocks and fall past the output belt's end
-         # without pieces: a wall behind the floor stops them over it.
-         node("Wall", [0.72, 0.8, 0.0],
-              [{"type": "BoxCollider2D",
-                "fields": {"size": [0.1, 2.5], "friction": 0.0, "layer": GRINDER_LAYER}}])],
+         guard_wall()],
     )
 
 
