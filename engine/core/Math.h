@@ -27,6 +27,9 @@ struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
 
     static Affine2D fromTRS(Vec3 t, float degrees, Vec3 s) {
+        // Most objects are not turned: cos 0 and sin 0 are exact, so the
+        // shortcut gives the same matrix.
+        if (degrees == 0.0f) return {s.x, 0.0f, -0.0f * s.y, s.y, t.x, t.y, t.z};
         const float r = degrees * 3.14159265358979f / 180.0f;
         const float cs = std::cos(r), sn = std::sin(r);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z};

@@ -66,8 +66,14 @@ void collectListeners(ObjectId objectId, std::vector<ComponentId>& out) {
         if (dynamic_cast<ContactListener2D*>(c.get())) out.push_back(c->id());
 }
 
+// listeners: scratch space, reused so a busy step allocates nothing per event.
 void sendTo(const ContactEvent& e, const ContactEvent::Side& self, const ContactEvent::Side& other,
-            Vec2 normal) {
+            Vec2 normal, std::vector<ComponentId>& listeners) {
+    listeners.clear();
+    collectListeners(self.object, listeners);
+    if (self.bodyObject && !(self.bodyObject == self.object))
+        collectListeners(self.bodyObject, listeners);
+    if (listeners.empty()) return; // most sides are belts and walls
     Collision2D collision;
     collision.collider = Handle<Collider2D>(static_cast<Collider2D*>(lookupLive(self.collider)));
     collision.otherCollider =
@@ -77,11 +83,6 @@ void sendTo(const ContactEvent& e, const ContactEvent::Side& self, const Contact
     collision.otherLayer = other.layer;
     collision.point = e.point;
     collision.normal = normal;
-
-    std::vector<ComponentId> listeners;
-    collectListeners(self.object, listeners);
-    if (self.bodyObject && !(self.bodyObject == self.object))
-        collectListeners(self.bodyObject, listeners);
     for (ComponentId id : listeners) {
         Component* c = lookupLive(id);
         if (!c) continue;
@@ -100,10 +101,11 @@ void PhysicsWorld::deliver() {
     m_delivering = true;
     // By index: what the listeners end (disabling, destroying) is queued
     // behind and delivered in this same pass.
+    std::vector<ComponentId> listeners;
     for (std::size_t i = 0; i < m_events.size(); ++i) {
         const ContactEvent e = m_events[i];
-        sendTo(e, e.a, e.b, e.normal);
-        sendTo(e, e.b, e.a, e.normal * -1.0f);
+        sendTo(e, e.a, e.b, e.normal, listeners);
+        sendTo(e, e.b, e.a, e.normal * -1.0f, listeners);
     }
     m_events.clear();
     m_delivering = false;

@@ -65,8 +65,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the component so the frame walk passes it by
+    // from then on (a type overrides them or it does not): an override must
+    // not call these.
+    virtual void Update() { m_noUpdate = true; }
+    virtual void LateUpdate() { m_noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -92,6 +95,8 @@ private:
     bool m_started = false;
     bool m_onEnableCalled = false;
     bool m_destroyPending = false;
+    bool m_noUpdate = false;
+    bool m_noLateUpdate = false;
 };
 
 } // namespace eng

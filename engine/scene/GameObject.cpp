@@ -10,7 +10,10 @@ namespace eng {
 GameObject::GameObject(std::string name)
     : m_name(std::move(name)), m_id(handle_detail::acquire(*this)) {}
 
-GameObject::~GameObject() { releaseIds(); }
+GameObject::~GameObject() {
+    if (m_destroyPending) --s_destroyPending;
+    releaseIds();
+}
 
 void GameObject::releaseIds() {
     // Before any member goes: a component's destructor that follows a
@@ -84,6 +87,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
     m_children.erase(it);
     treeChanged();
     owned->m_parent = nullptr;
+    owned->transform().parentChanged();
     return owned;
 }
 
@@ -102,6 +106,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (!self) return;
     if (newParent) {
         self->m_parent = newParent;
+        self->transform().parentChanged();
         newParent->m_children.push_back(std::move(self));
         treeChanged();
     } else if (oldScene) {

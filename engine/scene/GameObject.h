@@ -77,6 +77,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
     bool destroyPending() const { return m_destroyPending; }
+    // Whether any object anywhere waits for destruction: while none does,
+    // a handle need not climb the hierarchy to learn its target is live.
+    static bool anyDestroyPending() { return s_destroyPending > 0; }
 
 private:
     friend class Scene;
@@ -97,6 +100,12 @@ private:
     Transform m_transform{*this};
     bool m_activeSelf = true;
     bool m_destroyPending = false;
+    void markDestroyPending() {
+        if (m_destroyPending) return;
+        m_destroyPending = true;
+        ++s_destroyPending;
+    }
+    static inline std::size_t s_destroyPending = 0;
     GameObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;

@@ -76,6 +76,7 @@ SlotTable<Component, ComponentId>& components() {
 }
 
 bool goingAway(const GameObject& object) {
+    if (!GameObject::anyDestroyPending()) return false;
     for (const GameObject* o = &object; o; o = o->parent())
         if (o->destroyPending()) return true;
     return false;

@@ -11,6 +11,7 @@ GameObject& Scene::CreateRoot(std::string name) {
 
 GameObject& Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
     object->m_parent = nullptr;
+    object->transform().parentChanged();
     object->m_scene = this;
     m_roots.push_back(std::move(object));
     changed();

@@ -9,10 +9,30 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Affine2D Transform::localToWorld() const {
-    Affine2D m = localMatrix();
-    for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
-    return m;
+void Transform::changed() {
+    if (m_worldStale) return;
+    m_worldStale = true;
+    m_inverseStale = true;
+    for (auto& child : m_owner.children()) child->transform().changed();
+}
+
+const Affine2D& Transform::localToWorld() const {
+    if (m_worldStale) {
+        const Transform* p = parent();
+        m_world = p ? p->localToWorld() * localMatrix() : localMatrix();
+        m_worldStale = false;
+        m_inverseStale = true;
+    }
+    return m_world;
+}
+
+const Affine2D& Transform::worldToLocal() const {
+    const Affine2D& world = localToWorld();
+    if (m_inverseStale) {
+        m_worldInverse = world.inverse();
+        m_inverseStale = false;
+    }
+    return m_worldInverse;
 }
 
 Vec3 Transform::position() const {
@@ -22,7 +42,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
-    m_localPosition = p ? p->localToWorld().inverse().apply(world) : world;
+    setLocalPosition(p ? p->worldToLocal().apply(world) : world);
 }
 
 float Transform::rotation() const {
@@ -33,7 +53,7 @@ float Transform::rotation() const {
 
 void Transform::setRotation(float worldDegrees) {
     Transform* p = parent();
-    m_localRotation = worldDegrees - (p ? p->rotation() : 0.0f);
+    setLocalRotation(worldDegrees - (p ? p->rotation() : 0.0f));
 }
 
 Vec3 Transform::lossyScale() const {

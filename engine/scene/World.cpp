@@ -137,7 +137,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 void World::Destroy(GameObject& object) {
     if (object.m_destroyPending) return;
-    object.m_destroyPending = true;
+    object.markDestroyPending();
     m_destroyObjects.push_back(&object);
 }
 
@@ -311,7 +311,8 @@ void World::frame(float dt, const std::function<void()>& render) {
     {
         Walk walk(*this);
         for (Component* c : walk.all())
-            if (c->m_started && !c->m_destroyPending && walk.live(*c)) c->Update();
+            if (!c->m_noUpdate && c->m_started && !c->m_destroyPending && walk.live(*c))
+                c->Update();
     }
     m_routines.step(RoutineRunner::Phase::Frame);
     // Hooks added meanwhile run too, in their place by order if that is
@@ -328,7 +329,8 @@ void World::frame(float dt, const std::function<void()>& render) {
     {
         Walk walk(*this);
         for (Component* c : walk.all())
-            if (c->m_started && !c->m_destroyPending && walk.live(*c)) c->LateUpdate();
+            if (!c->m_noLateUpdate && c->m_started && !c->m_destroyPending && walk.live(*c))
+                c->LateUpdate();
     }
     if (render) render();
     m_routines.step(RoutineRunner::Phase::EndOfFrame);
@@ -344,7 +346,7 @@ void World::addFrameHook(FrameHook hook, int order) {
 }
 
 void World::markDestroyPending(GameObject& object) {
-    object.m_destroyPending = true;
+    object.markDestroyPending();
     for (auto& c : object.m_components) c->m_destroyPending = true;
     for (auto& k : object.m_children) markDestroyPending(*k);
 }

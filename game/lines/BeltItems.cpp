@@ -58,7 +58,7 @@ void BeltItemBase::Awake() {
 void BeltItemBase::OnDisable() { m_check = 0; }
 
 eng::Vec3 BeltItemBase::localTo(const BeltEngine& belt) const {
-    return belt.transform().localToWorld().inverse().apply(transform().position());
+    return belt.transform().worldToLocal().apply(transform().position());
 }
 
 void BeltItemBase::physics(bool on) {

@@ -28,7 +28,7 @@ void turn(eng::GameObject* obj, float degrees) {
 
 // x of obj in the coordinates of frame.
 float localX(const eng::Transform& frame, const eng::GameObject& obj) {
-    return frame.localToWorld().inverse().apply(obj.transform().position()).x;
+    return frame.worldToLocal().apply(obj.transform().position()).x;
 }
 } // namespace
 
@@ -221,7 +221,7 @@ void GearGrinderBlock::crush() {
         Mechanism* item = it->get();
         if (!item || !item->isRun || item->postype != beltPosType::beltOne) continue;
         const eng::Vec3 world = item->transform().position();
-        const float y = in ? in->transform().localToWorld().inverse().apply(world).y
+        const float y = in ? in->transform().worldToLocal().apply(world).y
                            : item->transform().localPosition().y;
         if (!(y > rectMinY && y < rectMaxY)) continue;
         if (line) line->createOutItemToBeltOut({world.x, world.y}, 3, item->itemType);
