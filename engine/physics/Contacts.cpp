@@ -2,10 +2,9 @@
 // to the listeners after the step.
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
 
 #include <algorithm>
-
-#include "engine/scene/GameObject.h"
 
 namespace eng {
 
@@ -13,8 +12,12 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     return layersCollide(colliderOf(a)->layer, colliderOf(b)->layer);
 }
 
-void PhysicsWorld::BeginContact(b2Contact* contact) { queue(contact, true); }
-void PhysicsWorld::EndContact(b2Contact* contact) { queue(contact, false); }
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+    queue(contact, true);
+}
+void PhysicsWorld::EndContact(b2Contact* contact) {
+    queue(contact, false);
+}
 
 void PhysicsWorld::queue(b2Contact* contact, bool begin) {
     const Collider2D::Impl* a = colliderOf(contact->GetFixtureA());

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/scene/Component.h"
-#include "engine/scene/Transform.h"
 
 namespace eng {
 
@@ -112,6 +112,8 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 
 } // namespace eng

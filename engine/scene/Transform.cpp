@@ -13,7 +13,8 @@ void Transform::changed() {
     if (m_worldStale) return;
     m_worldStale = true;
     m_inverseStale = true;
-    for (auto& child : m_owner.children()) child->transform().changed();
+    for (auto& child : m_owner.children())
+        child->transform().changed();
 }
 
 const Affine2D& Transform::localToWorld() const {
@@ -47,7 +48,8 @@ void Transform::setPosition(Vec3 world) {
 
 float Transform::rotation() const {
     float r = m_localRotation;
-    for (Transform* p = parent(); p; p = p->parent()) r += p->m_localRotation;
+    for (Transform* p = parent(); p; p = p->parent())
+        r += p->m_localRotation;
     return r;
 }
 

@@ -1,14 +1,14 @@
 #include "game/lines/BeltItems.h"
 
-#include <cmath>
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/lines/BeltEngine.h"
 #include "game/lines/Engine.h"
 #include "game/lines/MyPool.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 constexpr float kLiftSeconds = 0.35f;
@@ -29,9 +29,12 @@ constexpr Intake kTwoBlock{0.1f, 0.7f, -0.2f, -0.2f, 0.2f, false, 3.5f, 0.35f, 2
 
 const Intake& intakeOf(EngineType type) {
     switch (type) {
-    case EngineType::oneGear: return kOneGear;
-    case EngineType::twoBlock: return kTwoBlock;
-    case EngineType::twoGear: break;
+    case EngineType::oneGear:
+        return kOneGear;
+    case EngineType::twoBlock:
+        return kTwoBlock;
+    case EngineType::twoGear:
+        break;
     }
     return kTwoGear;
 }
@@ -55,7 +58,9 @@ void BeltItemBase::Awake() {
     dir = {1.0f / len, 0.45f / len};
 }
 
-void BeltItemBase::OnDisable() { m_check = 0; }
+void BeltItemBase::OnDisable() {
+    m_check = 0;
+}
 
 eng::Vec3 BeltItemBase::localTo(const BeltEngine& belt) const {
     return belt.transform().worldToLocal().apply(transform().position());
@@ -173,9 +178,8 @@ void BeltItemBase::checkOut() {
     const eng::Vec3 local = transform().localPosition();
     upPos = {(local.x + zone.hopperPivot) * zone.hopperScale - zone.hopperPivot, zone.hopperY,
              local.z};
-    m_lift = eng::Tween::moveLocal(gameObject(), upPos, kLiftSeconds).onComplete([this] {
-        takeIn();
-    });
+    m_lift =
+        eng::Tween::moveLocal(gameObject(), upPos, kLiftSeconds).onComplete([this] { takeIn(); });
 }
 
 void BeltItemBase::takeIn() {

@@ -1,10 +1,11 @@
 // Placement through the object tree, and finding objects by path.
 
-#include <gtest/gtest.h>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "tests/engine/EngineTestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -68,6 +69,58 @@ TEST(EngineTransformTest, SetPositionAndRotationUnderAnyParentRoundTrip) {
             EXPECT_NEAR(leaf.transform().rotation(), 75.0f, 1e-3f);
             expectNear(leaf.transform().position(), t); // turning keeps it in place
         }
+    }
+}
+
+// World values are kept once read; every way a chain can change must show in
+// what the objects below it read next, inverse included.
+TEST(EngineTransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    eng::GameObject root("Root");
+    auto& mid = root.CreateChild("Mid");
+    mid.transform().setLocalPosition({1, 0, 0});
+    auto& leaf = mid.CreateChild("Leaf");
+    leaf.transform().setLocalPosition({0, 1, 0});
+    eng::GameObject other("Other");
+    other.transform().setLocalPosition({-5, -5, 0});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        eng::Vec3 leafAt;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}, {1, 1, 0}},
+        {"root moves",
+         [&] {
+             root.transform().setLocalPosition({10, 0, 0});
+         },
+         {11, 1, 0}},
+        {"root turns", [&] { root.transform().setLocalRotation(90); }, {9, 1, 0}},
+        {"mid grows",
+         [&] {
+             mid.transform().setLocalScale({2, 2, 1});
+         },
+         {8, 1, 0}},
+        {"mid moves to another parent", [&] { mid.SetParent(&other); }, {-4, -3, 0}},
+        {"the old root moves: nothing below it now",
+         [&] {
+             root.transform().setLocalPosition({0, 0, 0});
+         },
+         {-4, -3, 0}},
+        {"the new parent moves",
+         [&] {
+             other.transform().setLocalPosition({0, 0, 0});
+         },
+         {1, 2, 0}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        expectNear(leaf.transform().position(), s.leafAt);
+        // Read twice: the kept value must be the same as the fresh one.
+        expectNear(leaf.transform().position(), s.leafAt);
+        expectNear(mid.transform().worldToLocal().apply(leaf.transform().position()),
+                   leaf.transform().localPosition());
     }
 }
 

@@ -12,8 +12,10 @@ TEST_F(BeltItemTest, FallCheckTurnsFallenItemsIntoPiecesOrDropsThemFarBelow) {
         float y;
         bool removed, lost;
     };
-    const Case cases[] = {{-2.5f, false, false}, {-2.59f, false, false},
-                          {-2.6f, true, false},  {-2.69f, true, false},
+    const Case cases[] = {{-2.5f, false, false},
+                          {-2.59f, false, false},
+                          {-2.6f, true, false},
+                          {-2.69f, true, false},
                           {-2.75f, true, true}};
     GearGrinder& g = addGrinder<GearGrinder>();
     for (const Case& c : cases) {
@@ -66,7 +68,8 @@ TEST_F(BeltItemTest, IntakeZoneAndCorrectionByLineType) {
         machine->materialNum = 0;
         BeltItemOut& piece = addItem<BeltItemOut>(*out, c.x, 0.14f);
         piece.postype = beltPosType::beltTwo;
-        for (int i = 0; i < 20; ++i) piece.checkOut(); // thresholds are fresh each time
+        for (int i = 0; i < 20; ++i)
+            piece.checkOut(); // thresholds are fresh each time
         if (!c.taken) {
             EXPECT_EQ(piece.postype, beltPosType::beltTwo);
             EXPECT_EQ(machine->materialNum, 0);
