@@ -14,6 +14,9 @@
 #include "game/data/GameDataMgr.h"
 #include "game/data/Localization.h"
 #include "game/lines/LineComponents.h"
+#include "game/platform/PlatformComponents.h"
+#include "game/ui/ScreenComponents.h"
+#include "game/upgrades/UpgradeComponents.h"
 #include "game/framework/WebRequestMonitor.h"
 #include "game/framework/WindowStack.h"
 #include "game/save/ArchiveMgr.h"
@@ -27,6 +30,9 @@ void registerGameComponents() {
     eng::registerPhysicsComponents();
     registerFrameworkComponents();
     registerLineComponents();
+    registerPlatformComponents();
+    registerScreenComponents();
+    registerUpgradeComponents();
     ComponentRegistry::add<LoadingScene>("LoadingScene");
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");

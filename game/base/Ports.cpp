@@ -31,6 +31,15 @@ struct RecordingMainScreen final : MainScreenPort {
     void showGuide(bool show) override {
         Ports::record(std::string("showGuide(") + (show ? "true" : "false") + ")");
     }
+    void openBeltLevelUpUI(std::function<void(int)> /*ation*/, int beltId) override {
+        Ports::record("openBeltLevelUpUI(" + std::to_string(beltId) + ")");
+    }
+    void showLineUpgradeOffer(int beltId) override {
+        Ports::record("showLineUpgradeOffer(" + std::to_string(beltId) + ")");
+    }
+    void createNewBeltEffect(int id) override {
+        Ports::record("createNewBeltEffect(" + std::to_string(id) + ")");
+    }
     int windows = 0;
 };
 

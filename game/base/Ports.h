@@ -6,6 +6,7 @@
 // one does, a recorder stands in and keeps a log of what it was asked, so
 // tests and reports can see every call.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     virtual void setOpenWindowCount(int count) = 0;
     // Shows or hides the tutorial pointer.
     virtual void showGuide(bool show) = 0;
+    // What the line panels ask of the main screen (they sit below it): the
+    // line level-up panel for a line, with what to run when it closes; the
+    // video-or-diamonds upgrade offer of a line; the new-line effect.
+    virtual void openBeltLevelUpUI(std::function<void(int)> ation, int beltId) = 0;
+    virtual void showLineUpgradeOffer(int beltId) = 0;
+    virtual void createNewBeltEffect(int id) = 0;
 };
 
 class AnalyticsPort {

@@ -1,0 +1,91 @@
+#pragma once
+// The single controller of the main screen. It sits on the main UI root and
+// is the one place through which the rest of the game reaches the panels
+// there: the top bar, the line level-up panel, the dialogs and the reward
+// animations. It also runs the main screen's start-up sequence, counts the
+// open windows and routes tip requests.
+//
+// Hooks kept for later work: the event tip dialog, the event bar, the
+// dashboard, the shop, the pest panel, the tutorial pointer, the daily VIP
+// boost and the rating prompt attach here.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/scene/ObjectRef.h"
+#include "game/base/Ports.h"
+#include "game/framework/Callback.h"
+
+class BeltLevelUpPanel;
+class GatherAnimationController;
+class LoadingADSPanel;
+class NoEnoughTip;
+class TopPanelUI;
+class UILevelUpPanel;
+class UIOfflinePanel;
+class UITipPanel;
+
+enum class TipType : int {
+    virusAccelerate = 0,
+    productivityAccelerate = 1,
+    mysteriousGift = 2,
+    superAccelerate = 3,
+    eventStatueTip = 4,
+    offLineTip = 5,
+    lvUpTip = 6,
+};
+
+class GameUIMgr : public eng::Component, public MainScreenPort {
+public:
+    static GameUIMgr* getInst() { return inst; }
+
+    void Deserialize(eng::FieldReader& fields) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- operations ----
+    void openLanguageUI(bool isStart);
+    void openSecret(bool isGameStart);
+    void openSetUI();
+    void openTip(TipType type, CommonWorkFlow::Callback<int> callBack, int tipInt,
+                 const std::string& tipStr);
+    bool havaTip() const;
+    void openBeltLevelUpUI(CommonWorkFlow::Callback<int> ation, int beltId);
+    void PlayDiamondAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback = {});
+    void PlayMoneyAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback = {});
+    void PlayProfitAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback = {});
+
+    // ---- MainScreenPort ----
+    void haveWaitEvaluate() override;
+    void autoOpenEvaluate() override;
+    void showOfflineEarn(bool isGameStart) override;
+    int openWindowCount() const override { return m_openWindowCount; }
+    void setOpenWindowCount(int count) override;
+    void showGuide(bool show) override;
+    void openBeltLevelUpUI(std::function<void(int)> ation, int beltId) override;
+    void showLineUpgradeOffer(int beltId) override;
+    void createNewBeltEffect(int id) override;
+
+    // ---- design-time references (paths under the main UI root) ----
+    eng::ObjectRef<BeltLevelUpPanel> beltLevelUpUI;
+    eng::ObjectRef<UITipPanel> uiTipPanel;
+    eng::ObjectRef<TopPanelUI> uiTopPanel;
+    eng::ObjectRef<LoadingADSPanel> loadingAdsPanel;
+    eng::ObjectRef<GatherAnimationController> DiamondAnimation;
+    eng::ObjectRef<GatherAnimationController> MoneyAnimation;
+    eng::ObjectRef<GatherAnimationController> profitAnimation;
+    eng::ObjectRef<NoEnoughTip> noEnoughTup;
+    std::string openNewBeltEffectPre = "Prefabs/UI/openNewBeltEffect";
+    eng::ObjectRef<UIOfflinePanel> uIOfflinePanel;
+    eng::ObjectRef<UILevelUpPanel> uILevelUpPanel;
+
+    // ---- state ----
+    bool haveWaitEvaluateFlag = true;
+    bool isInOfflinePanel = false;
+    std::string dashboardTimeString;
+
+private:
+    static inline GameUIMgr* inst = nullptr;
+    int m_openWindowCount = 0;
+};

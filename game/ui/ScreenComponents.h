@@ -1,0 +1,3 @@
+#pragma once
+// Registers the main screen's component types with the engine.
+void registerScreenComponents();

@@ -1,0 +1,6 @@
+#pragma once
+// The top bar: gold, diamonds, player level and its experience bar.
+
+#include "engine/scene/Component.h"
+
+class TopPanelUI : public eng::Component {};

@@ -1,0 +1,4 @@
+// Placeholder until the top bar lands.
+#include "game/ui/UILevelUpPanel.h"
+
+void UILevelUpPanel::OnShow(int /*level*/) {}

@@ -1,0 +1,4 @@
+// Placeholder until the dialogs land.
+#include "game/ui/UIOfflinePanel.h"
+
+void UIOfflinePanel::OnShow(int /*seconds*/) {}
