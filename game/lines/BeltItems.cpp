@@ -206,7 +206,8 @@ void BeltItem::checkOut() {
     const eng::Vec3 local = localTo(*in);
     Mechanism* grinder = in->grinder();
     if (local.y < kLostBelow) {
-        eng::log::info("belt item lost below the input belt at y " + std::to_string(local.y));
+        eng::log::info("belt item lost below the input belt at y " + std::to_string(local.y) +
+                       ", x " + std::to_string(local.x));
         ++line->tally.fallLost;
         if (grinder)
             grinder->removeItem(*this);

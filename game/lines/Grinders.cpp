@@ -1,8 +1,5 @@
 #include "game/lines/Grinders.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +8,9 @@
 #include "game/lines/Engine.h"
 #include "game/lines/Gears.h"
 #include "game/lines/MyPool.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 Mechanism* mechanismOf(const eng::Collision2D& c) {
@@ -34,7 +34,9 @@ float localX(const eng::Transform& frame, const eng::GameObject& obj) {
 
 // ---- GrinderBase ---------------------------------------------------------------
 
-void GrinderBase::Start() { getEngine(); }
+void GrinderBase::Start() {
+    getEngine();
+}
 
 Engine* GrinderBase::ownLine() {
     if (!engine) getEngine();
@@ -75,12 +77,12 @@ void GrinderBase::startSlowDownTween() {
     // A second release must not leave two slow-downs pulling at the speed.
     if (slowDownTween.isActive()) slowDownTween.kill();
     const float start = velocity;
-    slowDownTween = eng::Tween::to([this] { return velocity; },
-                                   [this](float value) { setVelocity(value); }, preVelocity,
-                                   kSlowDownSeconds)
-                        .from(start)
-                        .link(*this)
-                        .onComplete([this] { setVelocity(preVelocity); });
+    slowDownTween =
+        eng::Tween::to([this] { return velocity; }, [this](float value) { setVelocity(value); },
+                       preVelocity, kSlowDownSeconds)
+            .from(start)
+            .link(*this)
+            .onComplete([this] { setVelocity(preVelocity); });
 }
 
 // ---- GearGrinder ---------------------------------------------------------------
@@ -96,7 +98,9 @@ void GearGrinder::Awake() {
     gearCollider = GetComponent<eng::Collider2D>();
 }
 
-float GearGrinder::colliderHeight(float a) { return (std::fabs(a) - 60.0f) * 0.7f / 960.0f + 1.25f; }
+float GearGrinder::colliderHeight(float a) {
+    return (std::fabs(a) - 60.0f) * 0.7f / 960.0f + 1.25f;
+}
 
 void GearGrinder::setVelocity(float v) {
     velocity = v;
@@ -144,8 +148,8 @@ void GearGrinderSingle::smash(const eng::Collision2D& c) {
         for (Mechanism* piece : line->createOutItemToBeltOut(3, item->itemType)) {
             if (!piece) continue;
             // The pieces spread towards the gear, as if thrown by it.
-            const float dx = leftOfGear ? eng::Random::Range(-0.05f, 0.35f)
-                                        : eng::Random::Range(-0.35f, 0.05f);
+            const float dx =
+                leftOfGear ? eng::Random::Range(-0.05f, 0.35f) : eng::Random::Range(-0.35f, 0.05f);
             const float dy = eng::Random::Range(-0.1f, 0.2f);
             piece->transform().setPosition({at.x + dx, at.y + dy, at.z});
             tmplst.emplace_back(piece);
@@ -168,13 +172,6 @@ void GearGrinderBlock::Awake() {
 void GearGrinderBlock::Start() {
     GrinderBase::Start();
     if (auto* a = controlAnimation.get()) a->play(kCrushState, std::fabs(speedOffset * velocity));
-}
-
-void GearGrinderBlock::OnEnable() {
-    // A floor left open by a crush just before the line was hidden closes again.
-    if (auto* floor = gameObject().Find("Floor"))
-        if (auto* col = floor->GetComponent<eng::Collider2D>()) col->setEnabled(true);
-    m_floorClose = 0;
 }
 
 float GearGrinderBlock::blockDistance() const {
@@ -216,7 +213,6 @@ void GearGrinderBlock::crush() {
     Engine* line = ownLine();
     const BeltEngine* in = line ? line->in() : nullptr;
     const auto listed = itemLst; // removeItem takes items off the list
-    bool crushed = false;
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
         Mechanism* item = it->get();
         if (!item || !item->isRun || item->postype != beltPosType::beltOne) continue;
@@ -226,29 +222,13 @@ void GearGrinderBlock::crush() {
         if (!(y > rectMinY && y < rectMaxY)) continue;
         if (line) line->createOutItemToBeltOut({world.x, world.y}, 3, item->itemType);
         removeItem(*item);
-        crushed = true;
     }
     std::erase_if(itemLst, [](const eng::Handle<Mechanism>& h) { return !h; });
     tmpLen = static_cast<int>(itemLst.size());
-    if (crushed) openFloor();
-}
-
-void GearGrinderBlock::openFloor() {
-    auto* floor = gameObject().Find("Floor");
-    auto* col = floor ? floor->GetComponent<eng::Collider2D>() : nullptr;
-    if (!col) return;
-    col->setEnabled(false);
-    if (m_floorClose != 0) StopCoroutine(m_floorClose);
-    eng::Handle<eng::Collider2D> h(col);
-    m_floorClose = Invoke(
-        [this, h] {
-            m_floorClose = 0;
-            if (auto* c = h.get()) c->setEnabled(true);
-        },
-        kFloorOpenSeconds);
 }
 
 void GearGrinderBlock::removeItem(Mechanism& item) {
     GrinderBase::removeItem(item);
-    std::erase_if(itemLst, [&](const eng::Handle<Mechanism>& h) { return h.refersTo(&item) || !h; });
+    std::erase_if(itemLst,
+                  [&](const eng::Handle<Mechanism>& h) { return h.refersTo(&item) || !h; });
 }

@@ -13,15 +13,16 @@
 //
 // The collider the grinder listens on is the first Collider2D of its own
 // object (a trigger). GearGrinderBlock also has a child "Floor" whose solid
-// collider holds items between the blocks; it lets go for a moment after
-// each crush so the pieces fall to the output belt.
-
-#include <vector>
+// collider holds items between the blocks; pieces do not collide with the
+// grinder's layer, so the pieces of a crush fall through it to the output
+// belt while the next item stays on it.
 
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Handle.h"
 #include "game/framework/AnimationHelpers.h"
 #include "game/lines/Mechanism.h"
+
+#include <vector>
 
 // What the three grinders share: speed, slow-down and the removal of items.
 class GrinderBase : public Mechanism, public eng::ContactListener2D {
@@ -100,7 +101,6 @@ public:
     void setVelocity(float v) override;
     void removeItem(Mechanism& item) override;
 
-    void OnEnable() override;
     void OnTriggerEnter2D(const eng::Collision2D& c) override;
 
     // Distance of the blocks' inner faces, in the grinder's own coordinates.
@@ -125,14 +125,10 @@ public:
 
     // The state of its animation controller that works the blocks.
     static constexpr const char* kCrushState = "crush";
-    // How long the floor lets go after a crush.
-    static constexpr float kFloorOpenSeconds = 0.3f;
 
 protected:
     bool accelerateSetsVelocity() const override { return true; }
 
 private:
     void crush();
-    void openFloor();
-    eng::RoutineId m_floorClose = 0;
 };

@@ -1,11 +1,11 @@
 #include "game/lines/MyPool.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/World.h"
-#include "engine/physics/Physics2D.h"
 #include "game/lines/LineTypes.h"
 #include "game/lines/Mechanism.h"
 
@@ -14,7 +14,9 @@ constexpr float kParkX = 10000.0f;
 constexpr float kParkGap = 100.0f;
 } // namespace
 
-MyPool::~MyPool() { OnDestroy(); }
+MyPool::~MyPool() {
+    OnDestroy();
+}
 
 void setLineLayerMatrix() {
     using eng::Physics2D;
@@ -26,6 +28,9 @@ void setLineLayerMatrix() {
     if (!Physics2D::layersCollide(LineLayer::piece, LineLayer::piece)) return;
     Physics2D::setLayerCollision(LineLayer::piece, LineLayer::piece, false);
     Physics2D::setLayerCollision(LineLayer::piece, LineLayer::item, false);
+    // Pieces are made where the item was cut, inside the grinder: they fall
+    // through its floor and walls to the output belt, while items rest there.
+    Physics2D::setLayerCollision(LineLayer::piece, LineLayer::grinder, false);
 }
 
 void MyPool::Awake() {
@@ -66,7 +71,9 @@ void MyPool::registerPool(const std::string& name, std::string templatePath) {
     pools.emplace(name, std::move(pool));
 }
 
-bool MyPool::hasPool(std::string_view name) const { return pools.find(name) != pools.end(); }
+bool MyPool::hasPool(std::string_view name) const {
+    return pools.find(name) != pools.end();
+}
 
 Mechanism* MyPool::getPoolItem(const std::string& name, eng::GameObject* parentTr) {
     auto it = pools.find(name);
@@ -106,11 +113,11 @@ Mechanism* MyPool::getPoolItem(const std::string& name, eng::GameObject* parentT
 void MyPool::addPoolItem(const std::string& itemName, Mechanism& mc, bool /*isText*/) {
     mc.pause();
     // Each object has its own parking place, so parked bodies never touch.
-    mc.transform().setPosition(
-        {kParkX, static_cast<float>(mc.curCout) * kParkGap, 0.0f});
+    mc.transform().setPosition({kParkX, static_cast<float>(mc.curCout) * kParkGap, 0.0f});
     auto it = pools.find(itemName);
     if (it == pools.end()) {
-        eng::log::error("item pool '" + itemName + "' was never registered; the object is "
+        eng::log::error("item pool '" + itemName +
+                        "' was never registered; the object is "
                         "parked and not reused");
         return;
     }

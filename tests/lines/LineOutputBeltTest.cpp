@@ -6,11 +6,16 @@ using testing_support::GameSceneFixture;
 // must all ride to the intake instead of piling on the output belt. At level
 // 100 items leave the input belt at 6 units a second: none may fly past the
 // grinder, and no piece may miss the output belt and fall for ever.
-class LineOutputBelt : public GameSceneFixture, public testing::WithParamInterface<int> {};
+struct Run {
+    int level;
+    unsigned seed; // the crushing blocks' pile is different with every draw
+};
+class LineOutputBelt : public GameSceneFixture, public testing::WithParamInterface<Run> {};
 
 TEST_P(LineOutputBelt, EveryKindTakesInItsPieces) {
     {
-        const int lv = GetParam();
+        const int lv = GetParam().level;
+        eng::Random::seed(GetParam().seed);
         withLines({{1, lv}, {2, lv}, {3, lv}}, 100);
         startFactory();
         if (HasFatalFailure()) return;
@@ -31,7 +36,9 @@ TEST_P(LineOutputBelt, EveryKindTakesInItsPieces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HighLevels, LineOutputBelt, testing::Values(75, 100),
-                         [](const testing::TestParamInfo<int>& p) {
-                             return "Level" + std::to_string(p.param);
+INSTANTIATE_TEST_SUITE_P(HighLevels, LineOutputBelt,
+                         testing::Values(Run{75, 7}, Run{100, 7}, Run{100, 3}, Run{100, 11}),
+                         [](const testing::TestParamInfo<Run>& p) {
+                             return "Level" + std::to_string(p.param.level) + "Seed" +
+                                    std::to_string(p.param.seed);
                          });

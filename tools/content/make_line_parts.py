@@ -178,9 +178,11 @@ def guard_wall():
     """Items leave the input belt at its speed, 6 a second at level 100 and
     more under a flick, and would fly over the grinder and past the output
     belt's end (grinder x + 0.7) to fall for ever: a wall right of the
-    grinder stops them over it. It reaches from the blocks' floor to 1.5 above
-    the input belt's surface, clear of the output belt below."""
-    bottom, top = -0.45, 3.0  # grinder-local: belt-in y -1.95 .. 1.5
+    grinder stops them over it. It reaches from the blocks' floor to the row's
+    top (2.0 above the input belt's surface), clear of the output belt below:
+    at level 100 the blocks cut fewer items than arrive, and the pile they
+    leave on the floor grows taller than a short wall."""
+    bottom, top = -0.45, 3.5  # grinder-local: belt-in y -1.95 .. 2.0, the row's top
     return node("Wall", [0.72, (bottom + top) / 2, 0.0],
                 [{"type": "BoxCollider2D",
                   "fields": {"size": [0.1, top - bottom], "friction": 0.0,
