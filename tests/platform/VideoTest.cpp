@@ -1,3 +1,6 @@
+#include "engine/core/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "tests/platform/PlatformFixture.h"
@@ -68,6 +71,33 @@ TEST_F(SimulatedVideo, SkippingClosesEarlyAndEarnsNothing) {
     frames(300);
     EXPECT_EQ(rewards, 0);
     EXPECT_FALSE(sdk->ADSPlaying());
+}
+
+// The overlay takes the finger as a player's tap: the shade swallows a tap
+// beside the panel, the skip button ends the video.
+TEST_F(SimulatedVideo, TheSkipButtonTakesARealTap) {
+    eng::Input::reset();
+    eng::ui::EventSystem::reset();
+    eng::ui::Canvas::setScreenSize({1080, 1920});
+    const auto tap = [&](float x, float yUp) {
+        for (bool down : {true, false}) {
+            eng::Input::simulate(down, {x, 1920.0f - yUp});
+            frames(1);
+            eng::Input::endFrame();
+        }
+    };
+    bringUp();
+    ASSERT_GT(framesUntilReady(), 0);
+    helper->jhShow(2, reward());
+    tap(540, 1800); // on the shade, above the panel
+    EXPECT_NE(host()->overlay(), nullptr);
+    tap(540, 560); // the skip button, centred 100 above the panel's bottom
+    EXPECT_EQ(host()->overlay(), nullptr);
+    frames(300);
+    EXPECT_EQ(rewards, 0);
+    eng::Input::reset();
+    eng::ui::EventSystem::reset();
+    eng::ui::Canvas::setScreenSize({0, 0});
 }
 
 TEST_F(SimulatedVideo, SettingsShapeTheHostAnswersAndTheVideos) {
