@@ -42,6 +42,8 @@ TEST_F(SimulatedVideo, ADefaultVideoIsReadyPlaysCountsDownAndPaysOnce) {
     EXPECT_TRUE(Ports::ads().ADSPlaying());
     EXPECT_FALSE(helper->jhIsReady(2));
     ASSERT_NE(host()->overlay(), nullptr);
+    // Scripts find the button by this path.
+    EXPECT_NE(world->Find("simVideo/Panel/SkipButton"), nullptr);
     EXPECT_EQ(countdown(), "3");
     frames(61);
     EXPECT_EQ(countdown(), "2");
