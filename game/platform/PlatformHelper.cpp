@@ -91,11 +91,14 @@ void PlatformHelper::jhInit() {
 
 bool PlatformHelper::jhIsReady(int type) {
     const SDKSupervisorDemo* sdk = SDKSupervisorDemo::getInst();
+    // Without the qn provider jhShow plays nothing, so whatever the SDK
+    // reports (its consent call wakes it too) no video may look ready.
+    const bool qn = curAdsModel == AdsModel::qn && sdk;
     switch (type) {
     case 2:
-        return sdk && sdk->HasVideoADS();
+        return qn && sdk->HasVideoADS();
     case 1:
-        return sdk && sdk->HasScreenADS();
+        return qn && sdk->HasScreenADS();
     case 0:
         return curAdsModel == AdsModel::fyber || (sdk && sdk->HasBanner());
     default:

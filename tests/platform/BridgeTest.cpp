@@ -181,7 +181,9 @@ TEST_F(SdkBridge, ReceiversCannotBeReplacedOrEmpty) {
 
 TEST_F(SdkBridge, WithTheFyberProviderNoVideoIsEverReady) {
     helper->curAdsModel = AdsModel::fyber;
-    // Even if the SDK reported one, no request goes out and nothing pays.
+    // Even if the SDK reported one, none is ready, no request goes out and nothing pays.
+    videoReady();
+    EXPECT_FALSE(helper->jhIsReady(2));
     helper->jhShow(2, [this] { ++paid; });
     rewardMsg();
     EXPECT_EQ(paid, 0);
