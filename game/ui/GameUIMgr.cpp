@@ -20,6 +20,8 @@
 #include "game/ui/UIOfflinePanel.h"
 #include "game/ui/UITipPanel.h"
 
+#include <limits>
+
 namespace {
 
 void designEvent(const std::string& name) {
@@ -132,16 +134,26 @@ void GameUIMgr::openSetUI() {
     createPanel(kSetPath);
 }
 
+std::optional<int> GameUIMgr::offlineSecondsToPay(int offLineSecond, int offLineBuffSecond,
+                                                  int limit) {
+    if (offLineSecond < 60) return std::nullopt;
+    // The limit caps the bonus seconds too, once the time away passes it.
+    return offLineSecond > limit ? limit : offLineBuffSecond;
+}
+
 void GameUIMgr::showOfflineEarn(bool /*isGameStart*/) {
     GameMgr* game = GameMgr::getInst();
-    if (!game || game->offLineSecond < 60) return;
-    int seconds = game->offLineBuffSecond;
-    if (auto* archives = ArchiveMgr::getInst();
-        archives && game->offLineSecond > archives->MoneyOfflineLimiteTime)
-        seconds = archives->MoneyOfflineLimiteTime;
+    if (!game) return;
+    const ArchiveMgr* archives = ArchiveMgr::getInst();
+    const int limit = archives ? archives->MoneyOfflineLimiteTime : std::numeric_limits<int>::max();
+    const std::optional<int> seconds =
+        offlineSecondsToPay(game->offLineSecond, game->offLineBuffSecond, limit);
+    if (!seconds) return;
     designEvent("OffLine_IsVIP_Appear");
+    // In the log of --report, so a run shows what it offered for the time away.
+    Ports::record("offlineEarnings(" + std::to_string(*seconds) + ")");
     isInOfflinePanel = true;
-    openTip(TipType::offLineTip, {}, seconds, "");
+    openTip(TipType::offLineTip, {}, *seconds, "");
     game->offLineSecond = 0;
     game->offLineBuffSecond = 0;
 }

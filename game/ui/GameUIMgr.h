@@ -14,6 +14,7 @@
 #include "game/base/Ports.h"
 #include "game/framework/Callback.h"
 
+#include <optional>
 #include <string>
 
 class BeltLevelUpPanel;
@@ -68,6 +69,11 @@ public:
     void autoOpenEvaluateUI();
     void autoOpenEvaluateUIWait();
     void createEvaluate();
+
+    // The seconds the offline dialog pays for an absence, or none below a
+    // minute away.
+    static std::optional<int> offlineSecondsToPay(int offLineSecond, int offLineBuffSecond,
+                                                  int limit);
 
     // ---- MainScreenPort ----
     void haveWaitEvaluate() override;

@@ -13,6 +13,9 @@
 #include "game/save/Config.h"
 #include "game/ui/GameUIMgr.h"
 
+#include <cstdint>
+#include <random>
+
 namespace {
 
 constexpr eng::Color kUsableCaption{1.0f, 1.0f, 1.0f, 1.0f};
@@ -50,8 +53,17 @@ void setText(const eng::ObjectRef<eng::ui::Text>& ref, const std::string& text) 
     if (eng::ui::Text* t = ref.get()) t->setText(text);
 }
 
+// Drawn from a stream of its own, seeded like the game's: the bar's threshold
+// stays reproducible in a seeded run without shifting the factory's draws,
+// so a factory replays the same with or without the top bar.
 float randomThreshold() {
-    return eng::Random::Range(0.2f, 0.5f);
+    static std::uint64_t seededWith = ~eng::Random::currentSeed();
+    static std::mt19937 stream;
+    if (seededWith != eng::Random::currentSeed()) {
+        seededWith = eng::Random::currentSeed();
+        stream.seed(static_cast<std::mt19937::result_type>(seededWith ^ 0x70b4a7u));
+    }
+    return std::uniform_real_distribution<float>(0.2f, 0.5f)(stream);
 }
 
 } // namespace

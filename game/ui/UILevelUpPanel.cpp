@@ -8,6 +8,7 @@
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataMgr.h"
 #include "game/framework/BaseUI.h"
+#include "game/framework/FactoryControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/ui/LoadingADSPanel.h"
 
@@ -78,6 +79,18 @@ void UILevelUpPanel::Awake() {
     m_listening = true;
     if (auto* b = collectButton.get()) b->onClick.addListener([this] { OnCollectButtonClick(); });
     if (auto* b = adsButton.get()) b->onClick.addListener([this] { OnAdsButtonClick(); });
+}
+
+// Not a counted window, but the factory under the dialog holds still while
+// it is up, and moves again only if no counted window remains.
+void UILevelUpPanel::OnEnable() {
+    if (auto* factory = CommonWorkFlow::FactoryControl::current()) factory->blockControl();
+}
+
+void UILevelUpPanel::OnDisable() {
+    MainScreenPort* main = Ports::mainScreen();
+    if (main && main->openWindowCount() > 0) return;
+    if (auto* factory = CommonWorkFlow::FactoryControl::current()) factory->delayControl();
 }
 
 void UILevelUpPanel::OnShow(int ticks) {

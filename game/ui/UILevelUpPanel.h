@@ -22,6 +22,8 @@ public:
     void Deserialize(eng::FieldReader& fields) override;
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Fills the dialog with ticks seconds of income.
     void OnShow(int ticks);
