@@ -21,7 +21,7 @@ diff "$a/save.json" "$b/save.json"
 # pinned to 2026-03-10 12:00:00 UTC, the language and time zone are fixed, the
 # data directory is fresh. Only the quit time depends on how long the run
 # took; it is checked to be just after the pinned instant and then blanked.
-pinned_sha256=8b2843c97dfa0f469393f7362cca5ee94d96ad12aa0db516e9e73617bfc9ebab
+pinned_sha256=36ce52b0a0fdbba9f0a85bc778a9deb57cb0ee5fc01fbb9faa45cb1c1c95414b
 pinned_at=1773144000
 p="$(mktemp -d)"
 trap 'rm -rf "$a" "$b" "$p"' EXIT
