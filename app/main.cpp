@@ -1,13 +1,5 @@
 // scoopworks: the game. See --help for the options tests and reviewers use.
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <random>
-#include <string>
-#include <vector>
-
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Log.h"
@@ -19,6 +11,14 @@
 #include "game/core/GameApp.h"
 #include "game/core/Report.h"
 #include "game/data/Localization.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 bool writeReport(const std::string& target) {
@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
     config.headless = engine.headless;
     config.frames = engine.frames;
     if (engine.screenshotFile) config.screenshotFile = *engine.screenshotFile;
+    for (const auto& [frame, file] : engine.screenshotsAt)
+        config.screenshotsAt.emplace_back(frame, file);
+    for (const TouchStep& step : touches)
+        if (step.kind == TouchStep::Kind::Screenshot)
+            config.screenshotsAt.emplace_back(step.frame, step.target);
     config.assetDir = eng::Resources::locateRoot(SW_ASSET_DIR);
     if (engine.dataDir) {
         std::error_code ec;
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
 
     registerGameComponents();
     eng::Application app(config);
-    if (engine.scriptFile) playTouchScript(app.world(), std::move(touches));
+    if (engine.scriptFile) playTouchScript(app.world(), std::move(touches), *engine.scriptFile);
     // A language from the command line is shown but not saved as the player's.
     if (game.language) Localization::forceLanguage(*game.language);
     const int status = app.run();
