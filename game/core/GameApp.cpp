@@ -271,9 +271,11 @@ std::optional<eng::Vec2> tapPosition(eng::World& world, const std::string& path,
     // The touch goes to the front-most control there; a tap meant for a
     // button under a dialog must not quietly press the dialog instead.
     const auto hits = eng::ui::Canvas::raycastAll(eng::ui::Canvas::screenFromWindow(window));
-    if (!hits.empty() && !isWithin(&hits.front()->gameObject(), *obj)) {
-        why = path + " is covered by " + pathOf(hits.front()->gameObject()) +
-              ", which would take the touch";
+    // A label's touch goes to the button it sits on, which is what tapping
+    // the label means.
+    const eng::GameObject* front = hits.empty() ? nullptr : &hits.front()->gameObject();
+    if (front && !isWithin(front, *obj) && !isWithin(obj, *front)) {
+        why = path + " is covered by " + pathOf(*front) + ", which would take the touch";
         return std::nullopt;
     }
     return window;

@@ -21,7 +21,7 @@ diff "$a/save.json" "$b/save.json"
 # pinned to 2026-03-10 12:00:00 UTC, the language and time zone are fixed, the
 # data directory is fresh. Only the quit time depends on how long the run
 # took; it is checked to be just after the pinned instant and then blanked.
-pinned_sha256=8b2843c97dfa0f469393f7362cca5ee94d96ad12aa0db516e9e73617bfc9ebab
+pinned_sha256=5b7ef6cb2ba566444c55657c2b99b502220f039db2dff36d076b835c8d61e5cd
 pinned_at=1773144000
 p="$(mktemp -d)"
 trap 'rm -rf "$a" "$b" "$p"' EXIT
