@@ -7,6 +7,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Device.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "game/GameComponents.h"
 #include "game/core/GameApp.h"
 #include "game/core/Report.h"
@@ -86,6 +87,13 @@ int main(int argc, char** argv) {
     // The option was checked against the clock's range when it was read.
     eng::WallClock::setOffsetSeconds(game.clockOffsetSeconds);
 
+    // Without a window the screen would fall back to the reference size, and
+    // the same script's touches would land elsewhere than in a run with a
+    // screenshot, which has an offscreen window: headless is always the
+    // window's size.
+    if (config.headless)
+        eng::ui::Canvas::setScreenSize(
+            {static_cast<float>(config.windowWidth), static_cast<float>(config.windowHeight)});
     registerGameComponents();
     eng::Application app(config);
     if (engine.scriptFile) playTouchScript(app.world(), std::move(touches), *engine.scriptFile);
