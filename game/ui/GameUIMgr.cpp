@@ -8,12 +8,12 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "game/core/GameMgr.h"
-#include "game/data/Localization.h"
 #include "game/lines/GatherAnimation.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/ui/LinePanels.h"
 #include "game/ui/LoadingADSPanel.h"
+#include "game/ui/MyLanguageUI.h"
 #include "game/ui/NoEnoughTip.h"
 #include "game/ui/TopPanelUI.h"
 #include "game/ui/UILevelUpPanel.h"
@@ -112,13 +112,7 @@ eng::GameObject* GameUIMgr::createPanel(const char* path) {
 }
 
 void GameUIMgr::openLanguageUI(bool isStart) {
-    eng::GameObject* panel = createPanel(kLanguagePanelPath);
-    if (isStart) {
-        if (panel)
-            if (auto* w = eng::World::current()) w->Destroy(*panel);
-        // Whatever the panel did, the first start leaves with a language.
-        Localization::chooseFirstStartLanguage();
-    }
+    MyLanguageUI::open(&gameObject(), isStart);
 }
 
 void GameUIMgr::openSecret(bool isGameStart) {

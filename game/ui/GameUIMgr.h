@@ -100,7 +100,6 @@ public:
     eng::ObjectRef<UILevelUpPanel> uILevelUpPanel;
 
     // Templates made on demand.
-    static constexpr const char* kLanguagePanelPath = "Prefabs/UI/languagePanelUI";
     static constexpr const char* kSecretPath = "Prefabs/UI/secretUI";
     static constexpr const char* kSetPath = "Prefabs/UI/setUI";
 
