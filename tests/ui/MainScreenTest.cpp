@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/framework/BaseUI.h"
+#include "game/lines/GatherAnimation.h"
 #include "game/save/Config.h"
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/TopPanelUI.h"
@@ -112,6 +113,17 @@ TEST_F(MainScreenTest, TipsGoToTheirDialogs) {
 
     ui->openTip(TipType::offLineTip, {}, 600, "");
     EXPECT_TRUE(offlineShown());
+}
+
+TEST_F(MainScreenTest, RewardAnimationsFlyTheirCoinsAndCallBackForEach) {
+    start();
+    int money = 0, diamonds = 0;
+    ui->PlayMoneyAnimation({540, 1800}, [&] { ++money; });
+    ui->PlayDiamondAnimation({300, 1800}, [&] { ++diamonds; });
+    ui->PlayProfitAnimation({800, 1800}); // without a callback
+    seconds(4);
+    EXPECT_EQ(money, GatherAnimationController::kCoins);
+    EXPECT_EQ(diamonds, GatherAnimationController::kCoins);
 }
 
 TEST_F(MainScreenTest, OfflineSecondsPaidFromAMinuteAwayCappedByTheLimit) {
