@@ -1,13 +1,5 @@
 // scoopworks: the game. See --help for the options tests and reviewers use.
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <random>
-#include <string>
-#include <vector>
-
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Log.h"
@@ -15,10 +7,19 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Device.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "game/GameComponents.h"
 #include "game/core/GameApp.h"
 #include "game/core/Report.h"
 #include "game/data/Localization.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 bool writeReport(const std::string& target) {
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
     config.headless = engine.headless;
     config.frames = engine.frames;
     if (engine.screenshotFile) config.screenshotFile = *engine.screenshotFile;
+    for (const auto& [frame, file] : engine.screenshotsAt)
+        config.screenshotsAt.emplace_back(frame, file);
+    for (const TouchStep& step : touches)
+        if (step.kind == TouchStep::Kind::Screenshot)
+            config.screenshotsAt.emplace_back(step.frame, step.target);
     config.assetDir = eng::Resources::locateRoot(SW_ASSET_DIR);
     if (engine.dataDir) {
         std::error_code ec;
@@ -81,9 +87,16 @@ int main(int argc, char** argv) {
     // The option was checked against the clock's range when it was read.
     eng::WallClock::setOffsetSeconds(game.clockOffsetSeconds);
 
+    // Without a window the screen would fall back to the reference size, and
+    // the same script's touches would land elsewhere than in a run with a
+    // screenshot, which has an offscreen window: headless is always the
+    // window's size.
+    if (config.headless)
+        eng::ui::Canvas::setScreenSize(
+            {static_cast<float>(config.windowWidth), static_cast<float>(config.windowHeight)});
     registerGameComponents();
     eng::Application app(config);
-    if (engine.scriptFile) playTouchScript(app.world(), std::move(touches));
+    if (engine.scriptFile) playTouchScript(app.world(), std::move(touches), *engine.scriptFile);
     // A language from the command line is shown but not saved as the player's.
     if (game.language) Localization::forceLanguage(*game.language);
     const int status = app.run();

@@ -48,6 +48,9 @@ sw_copy_font(${SW_FONT_ARABIC_BOLD} NotoSansArabic-Bold.ttf)
 # Face order inside NotoSansCJK-*.ttc (fc-scan): 0 JP, 1 KR, 2 SC, 3 TC, 4 HK.
 set(SW_CJK_FACES "sc|2" "jp|0" "kr|1")
 set(SW_FONT_TEXT ${CMAKE_CURRENT_SOURCE_DIR}/tables/language.csv)
+# Texts shown as they stand in every language, outside the table: the
+# language panel names each language in its own script.
+set(SW_FONT_FIXED_TEXT ${CMAKE_CURRENT_SOURCE_DIR}/tables/fixed-texts.txt)
 # ASCII, Latin-1, general punctuation, CJK symbols and punctuation, fullwidth
 # ASCII: what formatted numbers and stray punctuation may need. All name
 # entries stay, the licence and its URL among them.
@@ -70,9 +73,9 @@ if(SW_SUBSET_FONTS AND SW_PYFTSUBSET)
       add_custom_command(OUTPUT ${dst}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${SW_FONT_OUT}
         COMMAND ${SW_PYFTSUBSET} ${SW_FONT_CJK_${W}} --font-number=${index}
-                --text-file=${SW_FONT_TEXT} --unicodes=${SW_FONT_KEEP_RANGES}
+                --text-file=${SW_FONT_TEXT} --text-file=${SW_FONT_FIXED_TEXT} --unicodes=${SW_FONT_KEEP_RANGES}
                 "--name-IDs=*" --output-file=${dst}
-        DEPENDS ${SW_FONT_CJK_${W}} ${SW_FONT_TEXT}
+        DEPENDS ${SW_FONT_CJK_${W}} ${SW_FONT_TEXT} ${SW_FONT_FIXED_TEXT}
         COMMENT "Cutting font ${name} down to the text table"
         VERBATIM)
       list(APPEND SW_FONT_FILES ${dst})

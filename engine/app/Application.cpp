@@ -1,12 +1,5 @@
 #include "engine/app/Application.h"
 
-#include <SDL.h>
-
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <thread>
-
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +11,12 @@
 #include "engine/render/Screenshot.h"
 #include "engine/res/Resources.h"
 
+#include <SDL.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 namespace eng {
 namespace {
 Application* g_app = nullptr;
@@ -26,7 +25,9 @@ int g_targetFps = -1;
 int g_vsync = 1;
 bool g_multiTouch = true;
 
-extern "C" void onTerminationSignal(int) { g_signalled.store(true); }
+extern "C" void onTerminationSignal(int) {
+    g_signalled.store(true);
+}
 
 void installSignalHandlers() {
     struct sigaction sa {};
@@ -56,17 +57,29 @@ Application::~Application() {
     if (g_app == this) g_app = nullptr;
 }
 
-Application* Application::current() { return g_app; }
+Application* Application::current() {
+    return g_app;
+}
 
-void Application::setTargetFrameRate(int fps) { g_targetFps = fps; }
-int Application::targetFrameRate() { return g_targetFps; }
+void Application::setTargetFrameRate(int fps) {
+    g_targetFps = fps;
+}
+int Application::targetFrameRate() {
+    return g_targetFps;
+}
 void Application::setVSyncCount(int count) {
     g_vsync = count;
     if (g_app && g_app->m_gl) g_app->m_gl->setSwapInterval(count > 0 ? 1 : 0);
 }
-int Application::vSyncCount() { return g_vsync; }
-void Application::setMultiTouchEnabled(bool enabled) { g_multiTouch = enabled; }
-bool Application::multiTouchEnabled() { return g_multiTouch; }
+int Application::vSyncCount() {
+    return g_vsync;
+}
+void Application::setMultiTouchEnabled(bool enabled) {
+    g_multiTouch = enabled;
+}
+bool Application::multiTouchEnabled() {
+    return g_multiTouch;
+}
 
 bool Application::openWindow() {
     GLContextDef def;
@@ -79,7 +92,8 @@ bool Application::openWindow() {
     m_gl = GLContext::create(def, error);
     if (!m_gl) {
         log::error((m_config.headless ? "no offscreen GL for the screenshot: "
-                                      : "could not open the window: ") + error);
+                                      : "could not open the window: ") +
+                   error);
         return false;
     }
     log::info("GL: " + m_gl->description());
@@ -158,7 +172,7 @@ int Application::watchEvent(void* self, SDL_Event* e) {
     return 0;
 }
 
-void Application::render(bool capture) {
+void Application::render(const std::vector<std::filesystem::path>& shots) {
     if (!m_gl) return;
     int w = 0, h = 0;
     m_gl->drawableSize(w, h);
@@ -166,15 +180,14 @@ void Application::render(bool capture) {
         m_renderHook();
     else
         m_renderer->renderWorld(*m_world, w, h);
-    if (capture) captureScreenshot(w, h);
+    for (const auto& file : shots)
+        captureScreenshot(file, w, h);
     if (!m_gl->offscreen()) m_gl->swap();
 }
 
-void Application::captureScreenshot(int width, int height) {
-    m_captured = true;
+void Application::captureScreenshot(const std::filesystem::path& file, int width, int height) {
     std::string error;
-    if (!writePng(m_config.screenshotFile, width, height, readScreenPixels(width, height), true,
-                  error)) {
+    if (!writePng(file, width, height, readScreenPixels(width, height), true, error)) {
         log::error("screenshot not taken: " + error);
         if (m_exitStatus == 0) m_exitStatus = 1;
     }
@@ -191,7 +204,8 @@ int Application::run() {
     }
     m_sdlStarted = true;
     const bool wantsShot = !m_config.screenshotFile.empty();
-    if ((!m_config.headless || wantsShot) && !openWindow()) return 1;
+    const bool wantsFrameShots = !m_config.screenshotsAt.empty();
+    if ((!m_config.headless || wantsShot || wantsFrameShots) && !openWindow()) return 1;
 
     if (!m_config.firstScene.empty()) m_world->LoadScene(m_config.firstScene);
 
@@ -232,9 +246,15 @@ int Application::run() {
         // Headless runs draw only the frame that is captured; the others
         // would be thrown away unseen.
         const bool lastFrame = m_config.frames && m_framesRun + 1 >= *m_config.frames;
-        const bool capture = wantsShot && lastFrame;
-        if (m_gl && (!m_config.headless || capture))
-            m_world->frame(dt, [this, capture] { render(capture); });
+        std::vector<std::filesystem::path> shots;
+        for (const auto& [frame, file] : m_config.screenshotsAt)
+            if (frame == m_framesRun) shots.push_back(file);
+        if (wantsShot && lastFrame) {
+            shots.push_back(m_config.screenshotFile);
+            m_captured = true;
+        }
+        if (m_gl && (!m_config.headless || !shots.empty()))
+            m_world->frame(dt, [this, &shots] { render(shots); });
         else
             m_world->frame(dt);
         Input::endFrame();
@@ -253,7 +273,14 @@ int Application::run() {
     }
     // A run that ends some other way (the game quits, a signal) shows the
     // state it ended in.
-    if (wantsShot && !m_captured && m_gl) render(true);
+    if (wantsShot && !m_captured && m_gl) render({m_config.screenshotFile});
+    for (const auto& [frame, file] : m_config.screenshotsAt) {
+        if (frame < m_framesRun) continue;
+        log::error("screenshot " + file.string() + " at frame " + std::to_string(frame) +
+                   " not taken: the run ended after " + std::to_string(m_framesRun) +
+                   " frames (give --frames more than " + std::to_string(frame) + ")");
+        if (m_exitStatus == 0) m_exitStatus = 1;
+    }
     // Closing is a lifecycle event like any other: the game saves here.
     m_world->broadcastQuit();
     m_looping = false;

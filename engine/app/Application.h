@@ -12,6 +12,9 @@
 // told to components as OnApplicationPause(true) the moment SDL reports it,
 // from an event watch, possibly on another thread (watchEvent).
 
+#include "engine/core/Color.h"
+#include "engine/scene/World.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,9 +22,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-
-#include "engine/core/Color.h"
-#include "engine/scene/World.h"
+#include <utility>
+#include <vector>
 
 union SDL_Event;
 
@@ -50,6 +52,9 @@ struct AppConfig {
     int windowHeight = 960;
     // PNG of the last frame, written when the run ends; empty for none.
     std::filesystem::path screenshotFile;
+    // PNGs of given frames (the frame that starts after that many have run,
+    // from 0). One the run ends before is reported and fails the run.
+    std::vector<std::pair<long long, std::filesystem::path>> screenshotsAt;
 };
 
 class Application {
@@ -101,8 +106,9 @@ private:
     void handleEvent(const SDL_Event& e, int windowWidth, int windowHeight);
     void setPaused(bool paused);
     static int watchEvent(void* self, SDL_Event* e);
-    void render(bool capture);
-    void captureScreenshot(int width, int height);
+    // Draws the frame; each file in shots gets a PNG of it.
+    void render(const std::vector<std::filesystem::path>& shots);
+    void captureScreenshot(const std::filesystem::path& file, int width, int height);
 
     AppConfig m_config;
     std::unique_ptr<World> m_world;

@@ -1,9 +1,9 @@
 #include "engine/app/CommandLine.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
 #include <charconv>
-
-#include "engine/core/Assert.h"
 
 namespace eng {
 namespace {
@@ -20,7 +20,8 @@ constexpr std::size_t kHelpColumn = 22;
 
 std::string quotedArgument(std::string_view s) {
     std::string out = "\"";
-    for (const char ch : s) out += static_cast<unsigned char>(ch) < 0x20 ? '?' : ch;
+    for (const char ch : s)
+        out += static_cast<unsigned char>(ch) < 0x20 ? '?' : ch;
     return out + "\"";
 }
 
@@ -60,14 +61,32 @@ CommandLine::CommandLine() {
              return true;
          },
          ""});
-    add({"--script", "FILE", "timed touches to play",
+    add({"--script", "FILE", "touches, taps and screenshots to play (docs/scripting.md)",
          [&o](const std::string& v, std::string&) {
              o.scriptFile = v;
              return true;
          },
          ""});
-    add({"--screenshot", "FILE", "write the last frame as PNG",
-         [&o](const std::string& v, std::string&) {
+    add({"--screenshot", "[N:]FILE", "write frame N (repeatable), or else the last frame, as PNG",
+         [&o](const std::string& v, std::string& error) {
+             const auto colon = v.find(':');
+             long long frame = 0;
+             if (colon != std::string::npos && colon > 0 && parseInt(v.substr(0, colon), frame)) {
+                 if (frame < 0) {
+                     error = "--screenshot needs a frame from 0, not " + quotedArgument(v);
+                     return false;
+                 }
+                 if (colon + 1 == v.size()) {
+                     error = "--screenshot " + quotedArgument(v) + " needs a file after the frame";
+                     return false;
+                 }
+                 o.screenshotsAt.emplace_back(frame, v.substr(colon + 1));
+                 return true;
+             }
+             if (v.empty()) {
+                 error = "--screenshot needs a PNG file name, or FRAME:FILE";
+                 return false;
+             }
              o.screenshotFile = v;
              return true;
          },

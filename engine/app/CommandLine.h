@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -27,7 +28,9 @@ struct EngineOptions {
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> scriptFile;
-    std::optional<std::string> screenshotFile;
+    std::optional<std::string> screenshotFile; // the last frame
+    // "--screenshot N:FILE", repeatable: frame N (counted from 0) as FILE.
+    std::vector<std::pair<long long, std::string>> screenshotsAt;
     bool help = false;
 };
 

@@ -1,16 +1,20 @@
 #include "game/core/GameApp.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -79,26 +83,69 @@ void addGameOptions(eng::CommandLine& cl, GameOptions& out) {
             ""});
 }
 
-// ---- timed touches ----------------------------------------------------------
+// ---- scripted play ------------------------------------------------------------
 
 namespace {
+std::string stepAt(const std::string& file, std::size_t index) {
+    return "--script " + file + ": step " + std::to_string(index) + ": ";
+}
+
+bool isWithin(const eng::GameObject* obj, const eng::GameObject& ancestor) {
+    for (; obj; obj = obj->parent())
+        if (obj == &ancestor) return true;
+    return false;
+}
+
+std::string pathOf(const eng::GameObject& obj) {
+    std::string path = obj.name();
+    for (const eng::GameObject* p = obj.parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
+    return path;
+}
+
 class TouchScriptPlayer : public eng::Component {
 public:
-    explicit TouchScriptPlayer(std::vector<TouchStep> steps) : m_steps(std::move(steps)) {}
+    TouchScriptPlayer(std::vector<TouchStep> steps, std::string file)
+        : m_steps(std::move(steps)), m_file(std::move(file)) {}
     void Update() override {
         auto* app = eng::Application::current();
         const long long frame = app ? app->framesRun() : m_frame;
         ++m_frame;
+        if (m_liftAt && *m_liftAt <= frame) {
+            eng::Input::simulate(false, m_liftPosition);
+            m_liftAt.reset();
+        }
         while (m_next < m_steps.size() && m_steps[m_next].frame <= frame) {
-            eng::Input::simulate(m_steps[m_next].down, m_steps[m_next].position);
-            ++m_next;
+            const TouchStep& step = m_steps[m_next++];
+            if (step.kind == TouchStep::Kind::Touch) {
+                eng::Input::simulate(step.down, step.position);
+            } else if (step.kind == TouchStep::Kind::Tap) {
+                std::string why;
+                eng::World* world = eng::World::current();
+                const auto at = world ? tapPosition(*world, step.target, why) : std::nullopt;
+                if (!at) {
+                    eng::log::error(stepAt(m_file, step.index) + "tap at frame " +
+                                    std::to_string(frame) + ": " + why);
+                    if (app) app->requestQuit(2);
+                    m_next = m_steps.size();
+                    return;
+                }
+                eng::Input::simulate(true, *at);
+                // Lifted at the start of the next frame: a press and a
+                // release in one frame would be one edge the buttons never see.
+                m_liftAt = frame + 1;
+                m_liftPosition = *at;
+            }
         }
     }
 
 private:
     std::vector<TouchStep> m_steps;
+    std::string m_file;
     std::size_t m_next = 0;
     long long m_frame = 0;
+    std::optional<long long> m_liftAt;
+    eng::Vec2 m_liftPosition{};
 };
 } // namespace
 
@@ -109,47 +156,133 @@ std::optional<std::vector<TouchStep>> loadTouchScript(const std::string& file, s
         error = "--script " + file + ": " + readError;
         return std::nullopt;
     }
+    return parseTouchScript(*text, file, error);
+}
+
+std::optional<std::vector<TouchStep>>
+parseTouchScript(const std::string& text, const std::string& file, std::string& error) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(*text);
+        doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         error = "--script " + file + ": not JSON (" + e.what() + ")";
         return std::nullopt;
     }
     if (!doc.is_array()) {
-        error = "--script " + file + ": expected an array of touches";
+        error = "--script " + file +
+                ": expected an array of steps, e.g. [{\"frame\": 60, \"tap\": \"MainUI/...\"}]";
         return std::nullopt;
     }
     std::vector<TouchStep> steps;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& step = doc[i];
-        const std::string at = "--script " + file + ": touch " + std::to_string(i) + ": ";
+        const std::string at = stepAt(file, i);
         if (!step.is_object() || !step.contains("frame") || !step["frame"].is_number_integer() ||
             step["frame"].get<long long>() < 0) {
-            error = at + "expected {\"frame\": a whole number from 0, \"down\", \"x\", \"y\"}";
+            error = at + "expected an object with \"frame\": a whole number from 0";
             return std::nullopt;
         }
-        for (const auto& [key, value] : step.items()) {
-            const bool known = key == "frame" || (key == "down" && value.is_boolean()) ||
-                               ((key == "x" || key == "y") && value.is_number());
-            if (!known) {
-                error = at + "key '" + key + "' is not a frame, a down flag or a coordinate";
+        TouchStep t;
+        t.index = i;
+        t.frame = step["frame"].get<long long>();
+        const bool tap = step.contains("tap");
+        const bool shot = step.contains("screenshot");
+        if (tap && shot) {
+            error = at + "a step either taps or takes a screenshot; make it two steps";
+            return std::nullopt;
+        }
+        if (tap || shot) {
+            const auto& v = step[tap ? "tap" : "screenshot"];
+            if (!v.is_string() || v.get<std::string>().empty()) {
+                error = at + (tap ? "\"tap\" needs an object path such as \"MainUI/TopPanel\""
+                                  : "\"screenshot\" needs a PNG file name");
                 return std::nullopt;
             }
+            for (const auto& [key, value] : step.items()) {
+                if (key != "frame" && key != (tap ? "tap" : "screenshot")) {
+                    error = at + "key '" + key + "' does not go with \"" +
+                            (tap ? "tap" : "screenshot") +
+                            "\"; a step has a frame and one of a touch (down, x, y), a tap or a "
+                            "screenshot";
+                    return std::nullopt;
+                }
+            }
+            t.kind = tap ? TouchStep::Kind::Tap : TouchStep::Kind::Screenshot;
+            t.target = v.get<std::string>();
+        } else {
+            for (const auto& [key, value] : step.items()) {
+                const bool known = key == "frame" || (key == "down" && value.is_boolean()) ||
+                                   ((key == "x" || key == "y") && value.is_number());
+                if (!known) {
+                    error = at + "key '" + key +
+                            "' is not a frame, a down flag (true/false), a coordinate (a number), "
+                            "a tap or a screenshot";
+                    return std::nullopt;
+                }
+            }
+            t.down = step.value("down", false);
+            t.position = {step.value("x", 0.0f), step.value("y", 0.0f)};
         }
-        TouchStep t;
-        t.frame = step["frame"].get<long long>();
-        t.down = step.value("down", false);
-        t.position = {step.value("x", 0.0f), step.value("y", 0.0f)};
-        steps.push_back(t);
+        steps.push_back(std::move(t));
     }
     std::stable_sort(steps.begin(), steps.end(),
                      [](const TouchStep& a, const TouchStep& b) { return a.frame < b.frame; });
     return steps;
 }
 
-void playTouchScript(eng::World& world, std::vector<TouchStep> steps) {
+std::optional<eng::Vec2> tapPosition(eng::World& world, const std::string& path, std::string& why) {
+    eng::GameObject* obj = world.Find(path);
+    if (!obj) {
+        why = "no object " + path + " (paths start at a root of the scene, e.g. MainUI/TopPanel)";
+        return std::nullopt;
+    }
+    if (!obj->activeInHierarchy()) {
+        why = path + " is not active; tap it at a frame where it is shown";
+        return std::nullopt;
+    }
+    const eng::Vec2 screen = eng::ui::Canvas::screenSize();
+    eng::Vec2 window{};
+    auto* rect = obj->GetComponent<eng::ui::RectTransform>();
+    const eng::ui::Canvas* canvas = nullptr;
+    for (const eng::GameObject* o = obj; o && !canvas; o = o->parent())
+        canvas = o->GetComponent<eng::ui::Canvas>();
+    if (rect && canvas && !canvas->isWorldSpace()) {
+        const eng::Rect b = rect->worldBounds();
+        window = {b.x + b.width * 0.5f, screen.y - (b.y + b.height * 0.5f)};
+    } else {
+        eng::Camera* camera = eng::Camera::main();
+        if (!camera) {
+            why = path + " is in the world and no camera shows it";
+            return std::nullopt;
+        }
+        eng::Vec2 centre{obj->transform().position().x, obj->transform().position().y};
+        if (rect) {
+            const eng::Rect b = rect->worldBounds();
+            centre = {b.x + b.width * 0.5f, b.y + b.height * 0.5f};
+        }
+        window =
+            camera->worldToScreen(centre, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+    if (window.x < 0 || window.y < 0 || window.x >= screen.x || window.y >= screen.y) {
+        why = path + " is off the screen (its centre is at " + std::to_string(int(window.x)) +
+              ", " + std::to_string(int(window.y)) + "); tap it at a frame where it is shown";
+        return std::nullopt;
+    }
+    // The touch goes to the front-most control there; a tap meant for a
+    // button under a dialog must not quietly press the dialog instead.
+    const auto hits = eng::ui::Canvas::raycastAll(eng::ui::Canvas::screenFromWindow(window));
+    // A label's touch goes to the button it sits on, which is what tapping
+    // the label means.
+    const eng::GameObject* front = hits.empty() ? nullptr : &hits.front()->gameObject();
+    if (front && !isWithin(front, *obj) && !isWithin(obj, *front)) {
+        why = path + " is covered by " + pathOf(*front) + ", which would take the touch";
+        return std::nullopt;
+    }
+    return window;
+}
+
+void playTouchScript(eng::World& world, std::vector<TouchStep> steps, const std::string& file) {
     auto& obj = world.CreateObject("TouchScript");
     world.DontDestroyOnLoad(obj);
-    obj.AddComponent<TouchScriptPlayer>(std::move(steps));
+    obj.AddComponent<TouchScriptPlayer>(std::move(steps), file);
 }

@@ -1,16 +1,54 @@
-// Placeholder until the main screen lands: it registers as the main screen
-// and counts windows; the panels it routes to come with their own work.
 #include "game/ui/GameUIMgr.h"
 
 #include "engine/core/FieldReader.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefabs.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/World.h"
+#include "game/core/GameMgr.h"
 #include "game/lines/GatherAnimation.h"
+#include "game/platform/PlatformHelper.h"
+#include "game/save/ArchiveMgr.h"
 #include "game/ui/LinePanels.h"
 #include "game/ui/LoadingADSPanel.h"
+#include "game/ui/MyLanguageUI.h"
 #include "game/ui/NoEnoughTip.h"
 #include "game/ui/TopPanelUI.h"
 #include "game/ui/UILevelUpPanel.h"
 #include "game/ui/UIOfflinePanel.h"
 #include "game/ui/UITipPanel.h"
+
+#include <limits>
+
+namespace {
+
+void designEvent(const std::string& name) {
+    if (auto* platform = PlatformHelper::getInst())
+        platform->GADesignEvent(name);
+    else
+        Ports::analytics().designEvent(name);
+}
+
+void show(eng::Component* panel) {
+    if (panel && !panel->gameObject().activeSelf()) panel->gameObject().SetActive(true);
+}
+
+void playGather(GatherAnimationController* animation, eng::Vec2 end,
+                CommonWorkFlow::Callback<> callback) {
+    if (!animation) return;
+    animation->PlayAnimation({end.x, end.y, 0.0f}, 0, [callback] {
+        if (!callback.empty()) callback.invoke();
+    });
+}
+
+} // namespace
+
+GameUIMgr::~GameUIMgr() {
+    // A world torn down as a whole destroys without OnDestroy.
+    if (Ports::mainScreen() == this) Ports::setMainScreen(nullptr);
+}
 
 void GameUIMgr::Deserialize(eng::FieldReader& f) {
     eng::readRef(f, "beltLevelUpUI", beltLevelUpUI);
@@ -29,32 +67,160 @@ void GameUIMgr::Deserialize(eng::FieldReader& f) {
 void GameUIMgr::Awake() {
     inst = this;
     Ports::setMainScreen(this);
+    m_firstLaunch = !eng::PlayerPrefs::HasKey("languageID");
 }
-void GameUIMgr::Start() {}
+
+void GameUIMgr::Start() {
+    startUp();
+}
+
 void GameUIMgr::OnDestroy() {
+    // inst stays: callers test that the object behind it still lives.
     if (Ports::mainScreen() == this) Ports::setMainScreen(nullptr);
 }
 
-void GameUIMgr::openLanguageUI(bool /*isStart*/) {}
-void GameUIMgr::openSecret(bool /*isGameStart*/) {}
-void GameUIMgr::openSetUI() {}
-void GameUIMgr::openTip(TipType /*type*/, CommonWorkFlow::Callback<int> /*callBack*/,
-                        int /*tipInt*/, const std::string& /*tipStr*/) {}
-bool GameUIMgr::havaTip() const { return false; }
-void GameUIMgr::openBeltLevelUpUI(CommonWorkFlow::Callback<int> ation, int beltId) {
-    if (auto* p = beltLevelUpUI.get()) p->initUI(std::move(ation), beltId);
-}
-void GameUIMgr::PlayDiamondAnimation(eng::Vec2, CommonWorkFlow::Callback<>) {}
-void GameUIMgr::PlayMoneyAnimation(eng::Vec2, CommonWorkFlow::Callback<>) {}
-void GameUIMgr::PlayProfitAnimation(eng::Vec2, CommonWorkFlow::Callback<>) {}
+void GameUIMgr::startUp() {
+    if (m_firstLaunch || !eng::PlayerPrefs::HasKey("languageID")) openLanguageUI(true);
 
+    // The privacy panel is not part of the game yet (openSecret says what
+    // happens until it is), so a player who was never asked still reaches
+    // the offline earnings. Without the platform there is nobody to ask.
+    GameMgr* game = GameMgr::getInst();
+    PlatformHelper* platform = PlatformHelper::getInst();
+    const bool agreed = game && game->secretAgree;
+    if (!platform || !platform->isEU() || agreed) {
+        showOfflineEarn(true);
+    } else {
+        StartCoroutine([](GameUIMgr* self) -> eng::Routine {
+            co_await eng::WaitForSeconds{0.1f};
+            self->openSecret(true);
+        }(this));
+    }
+
+    // Pest panel, dashboard countdown and daily VIP boost: hooks below.
+    LoopDashboardTime();
+    UpdateRandomBuffText();
+}
+
+eng::GameObject* GameUIMgr::createPanel(const char* path) {
+    std::string why;
+    if (!eng::Prefabs::load(path, why)) {
+        eng::log::info(std::string("main screen: no panel ") + path + " (" + why + ")");
+        return nullptr;
+    }
+    return eng::Prefabs::Instantiate(path, &gameObject());
+}
+
+void GameUIMgr::openLanguageUI(bool isStart) {
+    MyLanguageUI::open(&gameObject(), isStart);
+}
+
+void GameUIMgr::openSecret(bool isGameStart) {
+    // The consent panel is not part of the game yet. Until it is, the player
+    // counts as having agreed for this run; nothing is recorded, so the panel
+    // still asks once it exists. Its acceptance (showStart) takes this place
+    // then: show the earnings, record the agreement, destroy the panel.
+    createPanel(kSecretPath);
+    if (isGameStart) showOfflineEarn(true);
+}
+
+void GameUIMgr::openSetUI() {
+    createPanel(kSetPath);
+}
+
+std::optional<int> GameUIMgr::offlineSecondsToPay(int offLineSecond, int offLineBuffSecond,
+                                                  int limit) {
+    if (offLineSecond < 60) return std::nullopt;
+    // The limit caps the bonus seconds too, once the time away passes it.
+    return offLineSecond > limit ? limit : offLineBuffSecond;
+}
+
+void GameUIMgr::showOfflineEarn(bool /*isGameStart*/) {
+    GameMgr* game = GameMgr::getInst();
+    if (!game) return;
+    const ArchiveMgr* archives = ArchiveMgr::getInst();
+    const int limit = archives ? archives->MoneyOfflineLimiteTime : std::numeric_limits<int>::max();
+    const std::optional<int> seconds =
+        offlineSecondsToPay(game->offLineSecond, game->offLineBuffSecond, limit);
+    if (!seconds) return;
+    designEvent("OffLine_IsVIP_Appear");
+    // In the log of --report, so a run shows what it offered for the time away.
+    Ports::record("offlineEarnings(" + std::to_string(*seconds) + ")");
+    isInOfflinePanel = true;
+    openTip(TipType::offLineTip, {}, *seconds, "");
+    game->offLineSecond = 0;
+    game->offLineBuffSecond = 0;
+}
+
+void GameUIMgr::openTip(TipType type, CommonWorkFlow::Callback<int> /*callBack*/, int tipInt,
+                        const std::string& /*tipStr*/) {
+    switch (type) {
+    case TipType::lvUpTip:
+        if (auto* p = uILevelUpPanel.get()) {
+            show(p);
+            p->OnShow(tipInt);
+        }
+        break;
+    case TipType::offLineTip:
+        if (auto* p = uIOfflinePanel.get()) {
+            show(p);
+            p->OnShow(tipInt);
+        }
+        break;
+    default:
+        // The event tip dialog takes the other kinds once it exists.
+        break;
+    }
+}
+
+bool GameUIMgr::havaTip() const {
+    return false;
+}
+
+void GameUIMgr::openBeltLevelUpUI(CommonWorkFlow::Callback<int> ation, int beltId) {
+    if (auto* p = beltLevelUpUI.get()) {
+        show(p);
+        p->initUI(std::move(ation), beltId);
+    }
+}
+
+void GameUIMgr::PlayDiamondAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback) {
+    playGather(DiamondAnimation.get(), endposition, std::move(callback));
+}
+void GameUIMgr::PlayMoneyAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback) {
+    playGather(MoneyAnimation.get(), endposition, std::move(callback));
+}
+void GameUIMgr::PlayProfitAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback) {
+    playGather(profitAnimation.get(), endposition, std::move(callback));
+}
+
+// ---- hooks of pieces still to come ----
+void GameUIMgr::OpenDashboard(int /*index*/) {}
+void GameUIMgr::AddDashboardBuff() {}
+void GameUIMgr::LoopDashboardTime() {}
+void GameUIMgr::UpdateRandomBuffText() {}
+void GameUIMgr::autoOpenEvaluateUI() {}
+void GameUIMgr::autoOpenEvaluateUIWait() {}
+void GameUIMgr::createEvaluate() {}
 void GameUIMgr::haveWaitEvaluate() {}
 void GameUIMgr::autoOpenEvaluate() {}
-void GameUIMgr::showOfflineEarn(bool /*isGameStart*/) {}
-void GameUIMgr::setOpenWindowCount(int count) { m_openWindowCount = count; }
 void GameUIMgr::showGuide(bool /*show*/) {}
+
+// ---- MainScreenPort ----
+void GameUIMgr::setOpenWindowCount(int count) {
+    m_openWindowCount = count;
+}
+
 void GameUIMgr::openBeltLevelUpUI(std::function<void(int)> ation, int beltId) {
     openBeltLevelUpUI(CommonWorkFlow::Callback<int>(std::move(ation)), beltId);
 }
-void GameUIMgr::showLineUpgradeOffer(int /*beltId*/) {}
-void GameUIMgr::createNewBeltEffect(int /*id*/) {}
+
+void GameUIMgr::showLineUpgradeOffer(int beltId) {
+    if (auto* p = uiTipPanel.get()) p->OnShow(gameEventType::none, beltId);
+}
+
+void GameUIMgr::createNewBeltEffect(int id) {
+    eng::GameObject* obj = eng::Prefabs::Instantiate(openNewBeltEffectPre, &gameObject());
+    if (!obj) return;
+    if (auto* effect = obj->GetComponent<NewBeltEffect>()) effect->init(id);
+}

@@ -5,16 +5,17 @@
 // animations. It also runs the main screen's start-up sequence, counts the
 // open windows and routes tip requests.
 //
-// Hooks kept for later work: the event tip dialog, the event bar, the
-// dashboard, the shop, the pest panel, the tutorial pointer, the daily VIP
-// boost and the rating prompt attach here.
-
-#include <string>
+// Hooks kept for later work, empty on purpose: the event tip dialog, the
+// event bar, the dashboard (and its countdown), the shop, the pest panel,
+// the tutorial pointer, the daily VIP boost and the rating prompt.
 
 #include "engine/core/Math.h"
 #include "engine/scene/ObjectRef.h"
 #include "game/base/Ports.h"
 #include "game/framework/Callback.h"
+
+#include <optional>
+#include <string>
 
 class BeltLevelUpPanel;
 class GatherAnimationController;
@@ -37,14 +38,18 @@ enum class TipType : int {
 
 class GameUIMgr : public eng::Component, public MainScreenPort {
 public:
+    // Empty before the main screen exists and after it is gone.
     static GameUIMgr* getInst() { return inst; }
 
+    ~GameUIMgr() override;
     void Deserialize(eng::FieldReader& fields) override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
     // ---- operations ----
+    // With isStart the panel is made and destroyed in the same step: only its
+    // first-start language choice runs.
     void openLanguageUI(bool isStart);
     void openSecret(bool isGameStart);
     void openSetUI();
@@ -55,6 +60,20 @@ public:
     void PlayDiamondAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback = {});
     void PlayMoneyAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback = {});
     void PlayProfitAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback = {});
+
+    // Hooks of pieces still to come; they do nothing yet.
+    void OpenDashboard(int index);
+    void AddDashboardBuff();
+    void LoopDashboardTime();
+    void UpdateRandomBuffText();
+    void autoOpenEvaluateUI();
+    void autoOpenEvaluateUIWait();
+    void createEvaluate();
+
+    // The seconds the offline dialog pays for an absence, or none below a
+    // minute away.
+    static std::optional<int> offlineSecondsToPay(int offLineSecond, int offLineBuffSecond,
+                                                  int limit);
 
     // ---- MainScreenPort ----
     void haveWaitEvaluate() override;
@@ -80,12 +99,24 @@ public:
     eng::ObjectRef<UIOfflinePanel> uIOfflinePanel;
     eng::ObjectRef<UILevelUpPanel> uILevelUpPanel;
 
+    // Templates made on demand.
+    static constexpr const char* kSecretPath = "Prefabs/UI/secretUI";
+    static constexpr const char* kSetPath = "Prefabs/UI/setUI";
+
     // ---- state ----
     bool haveWaitEvaluateFlag = true;
     bool isInOfflinePanel = false;
     std::string dashboardTimeString;
 
 private:
+    // A template of the main UI root made under it; nullptr when the
+    // template does not exist (yet), logged once as information.
+    eng::GameObject* createPanel(const char* path);
+    void startUp();
+
     static inline GameUIMgr* inst = nullptr;
     int m_openWindowCount = 0;
+    // "languageID" was absent when the screen woke: the game state picks the
+    // language in its own Start, before this Start runs.
+    bool m_firstLaunch = false;
 };

@@ -5,6 +5,7 @@
 #include "game/ui/LoadingADSPanel.h"
 #include "game/ui/MyLanguageUI.h"
 #include "game/ui/NoEnoughTip.h"
+#include "game/ui/TipObject.h"
 #include "game/ui/TopPanelUI.h"
 #include "game/ui/UILevelUpPanel.h"
 #include "game/ui/UIOfflinePanel.h"
@@ -16,6 +17,7 @@ void registerScreenComponents() {
     ComponentRegistry::add<LoadingADSPanel>("LoadingADSPanel");
     ComponentRegistry::add<NoEnoughTip>("NoEnoughTip");
     ComponentRegistry::add<UITipPanel>("UITipPanel");
+    ComponentRegistry::add<TipObject>("TipObject");
     ComponentRegistry::add<UIOfflinePanel>("UIOfflinePanel");
     ComponentRegistry::add<UILevelUpPanel>("UILevelUpPanel");
     ComponentRegistry::add<TopPanelUI>("TopPanelUI");

@@ -138,6 +138,9 @@ TEST_F(GameInTheBackground, TimeAwayCountsOnceAgainstACoolDown) {
     Ports::setMainScreen(&Ports::recordingMainScreen());
     int before = 0, after = 0;
     director.act = [&] {
+        // Counted here, not paid: the main screen of the scene would pay the
+        // time away and clear it.
+        Ports::setMainScreen(&Ports::recordingMainScreen());
         GameMgr::getInst()->AddBuff("Bonus", 1000);
         auto& traveller =
             eng::World::current()->CreateObject("Traveller").AddComponent<Traveller>();

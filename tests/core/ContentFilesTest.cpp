@@ -35,6 +35,12 @@ void collect(const nlohmann::json& node, const nlohmann::json::json_pointer& at,
 
 bool build(const nlohmann::json& doc, const std::string& file, std::string& error) {
     eng::Scene scene("check");
+    // A scene outside the World ends without OnDestroy: a main screen built
+    // here would stay registered after it is freed, for the next file's
+    // windows to call.
+    struct Unregister {
+        ~Unregister() { Ports::setMainScreen(nullptr); }
+    } unregister;
     if (doc.contains("objects")) return eng::SceneFile::buildFromJson(doc, scene, error, file);
     return eng::SceneFile::instantiate(doc, nullptr, &scene, error, file) != nullptr;
 }

@@ -27,8 +27,8 @@ TEST(GameOptionsTest, HelpListsEveryOptionInItsPlace) {
               "  --data-dir DIR        keep saves and preferences in DIR\n"
               "  --clock-offset S      shift the wall clock the game reads by S seconds\n"
               "  --seed N              seed the random source\n"
-              "  --script FILE         timed touches to play\n"
-              "  --screenshot FILE     write the last frame as PNG\n"
+              "  --script FILE         touches, taps and screenshots to play (docs/scripting.md)\n"
+              "  --screenshot [N:]FILE write frame N (repeatable), or else the last frame, as PNG\n"
               "  --report FILE|-       write the game state as JSON at exit\n"
               "  --language N          start in language N (0-8)\n"
               "  --help                show this text\n");

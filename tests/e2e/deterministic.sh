@@ -21,7 +21,7 @@ diff "$a/save.json" "$b/save.json"
 # pinned to 2026-03-10 12:00:00 UTC, the language and time zone are fixed, the
 # data directory is fresh. Only the quit time depends on how long the run
 # took; it is checked to be just after the pinned instant and then blanked.
-pinned_sha256=36ce52b0a0fdbba9f0a85bc778a9deb57cb0ee5fc01fbb9faa45cb1c1c95414b
+pinned_sha256=ce0c7844e4c1963dd5b488cd53b6454f872f530497ccffb857d1403e4d25998c
 pinned_at=1773144000
 p="$(mktemp -d)"
 trap 'rm -rf "$a" "$b" "$p"' EXIT

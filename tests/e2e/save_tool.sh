@@ -16,7 +16,7 @@ sed "s/\"lastOffLineTime\": $ticks/\"lastOffLineTime\": $back/" "$dir/save.json"
 "$bin/scoopworks-save" load "$dir/back.json" "$dir/AAAA"
 "$bin/scoopworks-save" dump "$dir/AAAA" | grep -q "\"lastOffLineTime\": $back"
 "$bin/scoopworks" --headless --frames 200 --data-dir "$dir" --report "$dir/report.json"
-grep -q '"offLineSecond": 60[0-9],' "$dir/report.json" || { cat "$dir/report.json"; exit 1; }
+grep -q '"offlineEarnings(60[0-9])"' "$dir/report.json" || { cat "$dir/report.json"; exit 1; }
 
 # Byte-stable: what load writes from a dump is the file that was dumped.
 "$bin/scoopworks-save" dump "$dir/AAAA" >"$dir/again.json"

@@ -40,5 +40,7 @@ fi
   --report "$dir/report-3.json"
 expect "$dir/report-3.json" '"loginNum": 3,'
 expect "$dir/report-3.json" '"loginDay": 2,'
-expect "$dir/report-3.json" '"offLineSecond": 8640'
+expect "$dir/report-3.json" '"offlineEarnings(8640'
+# Offered once: nothing is left to offer again on the next return.
+expect "$dir/report-3.json" '"offLineSecond": 0,'
 echo "two runs: ok"

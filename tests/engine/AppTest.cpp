@@ -1,18 +1,5 @@
 // The command line, the clocks, the random source and the main loop.
 
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <cmath>
-#include <limits>
-#include <csignal>
-#include <functional>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Random.h"
@@ -20,6 +7,18 @@
 #include "engine/core/WallClock.h"
 #include "engine/platform/Device.h"
 #include "tests/engine/EngineTestSupport.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,7 +30,8 @@ TEST(EngineCommandLineTest, GoodArgumentListsSetTheirOptions) {
         std::function<void(const eng::EngineOptions&)> check;
     };
     const Case cases[] = {
-        {{}, [](const eng::EngineOptions& c) {
+        {{},
+         [](const eng::EngineOptions& c) {
              EXPECT_FALSE(c.headless);
              EXPECT_FALSE(c.frames);
              EXPECT_FALSE(c.seed);
@@ -49,6 +49,15 @@ TEST(EngineCommandLineTest, GoodArgumentListsSetTheirOptions) {
              EXPECT_EQ(c.scriptFile, "taps.json");
              EXPECT_EQ(c.screenshotFile, "last.png");
          }},
+        {{"--screenshot", "300:a.png", "--screenshot", "0:b.png", "--screenshot", "end.png"},
+         [](const eng::EngineOptions& c) {
+             using Shots = std::vector<std::pair<long long, std::string>>;
+             EXPECT_EQ(c.screenshotsAt, (Shots{{300, "a.png"}, {0, "b.png"}}));
+             EXPECT_EQ(c.screenshotFile, "end.png");
+         }},
+        // Not a frame before the colon: the whole value is the file.
+        {{"--screenshot", "shots/x:1.png"},
+         [](const eng::EngineOptions& c) { EXPECT_EQ(c.screenshotFile, "shots/x:1.png"); }},
         {{"-h"}, [](const eng::EngineOptions& c) { EXPECT_TRUE(c.help); }},
         {{"--seed", "1", "--seed", "2"},
          [](const eng::EngineOptions& c) { EXPECT_EQ(c.seed, 2u); }},
@@ -81,6 +90,9 @@ TEST(EngineCommandLineTest, BadArgumentListsAreRefusedWithOneLine) {
         {{"--seed", "-3"}, "-3"},
         {{"--seed", "0x10"}, "0x10"},
         {{"--data-dir", ""}, "--data-dir"},
+        {{"--screenshot", "30:"}, "needs a file after the frame"},
+        {{"--screenshot", "-3:x.png"}, "frame from 0"},
+        {{"--screenshot", ""}, "--screenshot"},
         {{"--frames", "2\n--headless"}, "--frames"},
         // The game's options are the game's: the engine alone does not know them.
         {{"--report", "-"}, "--report"},
@@ -309,7 +321,8 @@ protected:
     engtest::FreshClocks clocks;
 
 private:
-    struct sigaction m_int {}, m_term {};
+    struct sigaction m_int {
+    }, m_term{};
 };
 
 TEST_F(EngineApplicationTest, RunsTheFrameBudgetThenSaysQuit) {

@@ -1,0 +1,48 @@
+#include "game/ui/DialogParts.h"
+
+#include "engine/core/Log.h"
+#include "game/base/Ports.h"
+#include "game/core/GameMgr.h"
+#include "game/data/GameDataMgr.h"
+#include "game/platform/PlatformHelper.h"
+#include "game/ui/GameUIMgr.h"
+
+namespace dialog_parts {
+
+eng::GameObject* findObject(eng::GameObject& root, std::string_view path) {
+    eng::GameObject* o = root.Find(path);
+    if (!o) warnMissing(root, path);
+    return o;
+}
+
+void warnMissing(const eng::GameObject& root, std::string_view path) {
+    eng::log::warn("dialog '" + root.name() + "' has no part '" + std::string(path) + "'");
+}
+
+void setTableText(eng::ui::Text* text, int id) {
+    if (!text) return;
+    if (const GameDataMgr* data = GameDataMgr::getInst()) data->setLanguageTxt(*text, id);
+}
+
+void setText(eng::ui::Text* text, const std::string& s) {
+    if (text) text->setText(s);
+}
+
+void show(eng::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void designEvent(const std::string& name) {
+    if (PlatformHelper* p = PlatformHelper::getInst()) p->GADesignEvent(name);
+}
+
+CommonWorkFlow::LogicScheduler* scheduler() {
+    GameMgr* game = GameMgr::getInst();
+    return game ? &game->mLogicScheduler : nullptr;
+}
+
+GameUIMgr* mainScreen() {
+    return dynamic_cast<GameUIMgr*>(Ports::mainScreen());
+}
+
+} // namespace dialog_parts
