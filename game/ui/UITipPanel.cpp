@@ -27,6 +27,9 @@ constexpr const char* kLoopKey = "LoopADSVedio";
 constexpr int kTextClaim = 12;
 constexpr int kTextVideoReady = 131;
 constexpr int kTextVideoLoading = 148;
+// Captions on the video button's face and on the kit's disabled face.
+constexpr eng::Color kCaptionOnVideo{0.29f, 0.165f, 0.071f, 1.0f};
+constexpr eng::Color kCaptionDisabled{0.294f, 0.294f, 0.294f, 1.0f};
 
 struct Offer {
     int descriptionId; // 0: unchanged
@@ -161,6 +164,7 @@ void UITipPanel::setVideoLook(bool ready) {
     if (auto* face = adsButton ? adsButton->GetComponent<eng::ui::Image>() : nullptr)
         face->setSprite(std::string(ready ? "UITextureGroups/btn_video_normal"
                                           : "UITextureGroups/btn_video_disabled"));
+    if (adsButtonText) adsButtonText->setColor(ready ? kCaptionOnVideo : kCaptionDisabled);
 }
 
 void UITipPanel::LoopADSVedio() {
