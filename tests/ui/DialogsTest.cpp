@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/platform/PlatformHelper.h"
+#include "game/platform/SDKSupervisor.h"
 #include "game/save/Config.h"
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/LoadingADSPanel.h"
@@ -314,6 +316,31 @@ TEST_F(Dialogs, AVideoRewardFromAnEarlierShowingPaysNothingLater) {
     EXPECT_EQ(game->gold(), afterCollect);
     ASSERT_TRUE(offline().offer());
     EXPECT_EQ(offline().offer()->seconds, 480);
+}
+
+// The same dialog with the simulated ad SDK of the desktop: a video that
+// loads, plays its three seconds and reports its reward.
+TEST_F(Dialogs, OfflineVideoThroughTheSimulatedSdkPaysNineTimesOnce) {
+    RewardedVideo::setSource(nullptr);
+    auto* sdk = &world->CreateObject("SDKSupervisorDemo").AddComponent<SDKSupervisorDemo>();
+    world->CreateObject("PlatformHelper").AddComponent<PlatformHelper>();
+    frames(1);
+    main->isInOfflinePanel = true;
+    offline().OnShow(240);
+    const BigInteger before = game->gold();
+
+    offline().adsButton->onClick.invoke(); // no video loaded yet: the waiting dialog
+    EXPECT_TRUE(waiting().gameObject().activeSelf());
+    seconds(3.5); // loaded, played from the waiting dialog's next step
+    EXPECT_TRUE(sdk->ADSPlaying());
+    EXPECT_FALSE(waiting().gameObject().activeSelf());
+    EXPECT_EQ(game->gold(), before);
+    seconds(4);
+    EXPECT_EQ(game->gold() - before, BigInteger(5940));
+    EXPECT_FALSE(offline().gameObject().activeSelf());
+    EXPECT_FALSE(main->isInOfflinePanel);
+    seconds(10);
+    EXPECT_EQ(game->gold() - before, BigInteger(5940));
 }
 
 } // namespace
