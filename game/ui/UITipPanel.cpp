@@ -129,7 +129,6 @@ void UITipPanel::OnShow(gameEventType _type, int id) {
         setVideoLook(true);
     }
     place(kShownPos);
-    gameObject().SetAsLastSibling();
     const Offer offer = offerFor(_type);
     if (offer.descriptionId != 0) m_descriptionId = offer.descriptionId;
     if (icon) icon->setSprite(std::string(offer.icon));

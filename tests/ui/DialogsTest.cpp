@@ -131,6 +131,26 @@ TEST_F(Dialogs, EventOfferShowsTheClaimCaptionItsTextAndIcon) {
     offer().diamondButton->onClick.invoke();
     EXPECT_EQ(pos(offer()), UITipPanel::kShownPos);
     EXPECT_EQ(pos(notice()), NoEnoughTip::kShownPos);
+
+    // The event bar's hooks: the claim button claims the kind on offer; the
+    // diamond button needs the price, spends none and runs the claim step.
+    std::vector<gameEventType> claimed;
+    int claimSteps = 0;
+    offer().addEventAward = [&](gameEventType t, std::shared_ptr<EventBuffInfo> buff, bool) {
+        EXPECT_TRUE(buff);
+        claimed.push_back(t);
+    };
+    offer().BuffEventListener = [&] { ++claimSteps; };
+    offer().OnShow(gameEventType::mysteriousGift, -1);
+    offer().adsButton->onClick.invoke();
+    EXPECT_EQ(claimed, std::vector<gameEventType>{gameEventType::mysteriousGift});
+    EXPECT_EQ(pos(offer()), UITipPanel::kHiddenPos);
+    Config::CurrentDiamond = 5;
+    offer().OnShow(gameEventType::mysteriousGift, -1);
+    offer().diamondButton->onClick.invoke();
+    EXPECT_EQ(claimSteps, 1);
+    EXPECT_EQ(Config::CurrentDiamond, 5);
+    EXPECT_EQ(pos(offer()), UITipPanel::kHiddenPos);
 }
 
 // ---------------------------------------------------------------------------
