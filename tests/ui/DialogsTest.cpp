@@ -43,6 +43,8 @@ protected:
         main = GameUIMgr::getInst();
         ASSERT_TRUE(main && main->uiTipPanel.get() && main->loadingAdsPanel.get() &&
                     main->noEnoughTup.get() && main->uIOfflinePanel.get());
+        // The archive's first start counts as a long absence: take it.
+        if (offline().offer()) offline().OnCollectButtonClick();
     }
     void TearDown() override {
         RewardedVideo::setSource(nullptr);
@@ -322,6 +324,16 @@ TEST_F(Dialogs, OfflineVideoThatNeverComesLeavesTheDialogToCollect) {
 
     offline().collectButton->onClick.invoke();
     EXPECT_EQ(game->gold() - before, BigInteger(1980));
+}
+
+TEST_F(Dialogs, ComingBackAgainBeforeCollectingKeepsTheEarlierAbsenceOnOffer) {
+    offline().OnShow(240);
+    offline().OnShow(480);
+    ASSERT_TRUE(offline().offer());
+    EXPECT_EQ(offline().offer()->seconds, 720);
+    EXPECT_EQ(offline().offer()->base, BigInteger(1980));
+    offline().OnShow(86000);
+    EXPECT_EQ(offline().offer()->seconds, 86400) << "never more than a day";
 }
 
 TEST_F(Dialogs, AVideoRewardFromAnEarlierShowingPaysNothingLater) {
