@@ -99,6 +99,8 @@ void LoadingADSPanel::refreshTexts(const std::string&) {
 
 void LoadingADSPanel::show(CommonWorkFlow::Callback<> reward,
                            CommonWorkFlow::Callback<int> outcome) {
+    // A video already started from here keeps the reward it was asked for.
+    if (m_playing) handOver(m_playing);
     if (gameObject().activeSelf()) {
         // A second request while one waits: the first caller is told its
         // wait is over rather than left hanging, and the countdown restarts.
@@ -155,7 +157,7 @@ void LoadingADSPanel::playNow() {
     eng::Handle<LoadingADSPanel> me(this);
     RewardedVideo::show(once([me, video] {
         if (!video->handedOver)
-            if (LoadingADSPanel* panel = me.get()) panel->handOver(*video);
+            if (LoadingADSPanel* panel = me.get()) panel->handOver(video);
         video->reward.invoke();
         video->outcome.invoke(kWatched);
     }));
@@ -163,19 +165,19 @@ void LoadingADSPanel::playNow() {
         s->Schedule(
             [me, video] {
                 if (LoadingADSPanel* panel = me.get(); panel && !video->handedOver)
-                    panel->handOver(*video);
+                    panel->handOver(video);
             },
             0.0f);
     else
-        handOver(*video);
+        handOver(video);
 }
 
-void LoadingADSPanel::handOver(PlayingVideo& video) {
-    video.handedOver = true;
-    if (m_playing.get() != &video) return; // a later request owns the dialog now
+void LoadingADSPanel::handOver(std::shared_ptr<PlayingVideo> video) {
+    video->handedOver = true;
+    if (m_playing != video) return; // a later request owns the dialog now
     m_playing.reset();
-    video.reward = _callback;
-    video.outcome = GACallBack;
+    video->reward = _callback;
+    video->outcome = GACallBack;
     _callback.clear();
     GACallBack.clear();
     hide();

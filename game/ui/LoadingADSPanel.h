@@ -62,7 +62,7 @@ private:
     };
     void bind();
     void playNow();
-    void handOver(PlayingVideo& video);
+    void handOver(std::shared_ptr<PlayingVideo> video);
     std::shared_ptr<PlayingVideo>
         m_playing; // the video started from this dialog, until handed over
     void refreshTexts(const std::string& = {});

@@ -230,6 +230,22 @@ TEST_F(Dialogs, ReadyVideoPlaysAtOnceAndHidingTheWaitingDialogStopsItsCountdown)
     videos.finish();
     EXPECT_EQ(paid, 11);
 
+    // A second request in the moment the first video starts, while no
+    // other video is ready: each video pays its own caller.
+    waiting().gameObject().SetActive(true);
+    waiting()._callback = [&] { paid += 100; };
+    videos.isReady = false;
+    playRewardedVideo([&] { paid += 1000; });
+    EXPECT_TRUE(waiting().gameObject().activeSelf()) << "the second request waits";
+    ASSERT_EQ(videos.shown.size(), 3u);
+    videos.finish();
+    EXPECT_EQ(paid, 111);
+    videos.isReady = true;
+    seconds(1.1);
+    ASSERT_EQ(videos.shown.size(), 4u);
+    videos.finish();
+    EXPECT_EQ(paid, 1111);
+
     videos.isReady = false;
     playRewardedVideo([&] { ++paid; });
     EXPECT_TRUE(scheduled("LoopTimeText"));
