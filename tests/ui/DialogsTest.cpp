@@ -17,6 +17,7 @@
 #include "game/ui/UITipPanel.h"
 #include "tests/lines/GameSceneFixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -389,6 +390,14 @@ TEST_F(Dialogs, OfflineVideoThroughTheSimulatedSdkPaysNineTimesOnce) {
     EXPECT_FALSE(main->isInOfflinePanel);
     seconds(10);
     EXPECT_EQ(game->gold() - before, BigInteger(5940));
+
+    std::vector<std::string> designs;
+    std::ifstream in(dir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        for (const char* name : {"OffLine_IsVIP_2Click\"", "OffLine_NotVIP_2Click_Ads:2\""})
+            if (line.find(name) != std::string::npos) designs.push_back(name);
+    EXPECT_EQ(designs, (std::vector<std::string>{"OffLine_IsVIP_2Click\"",
+                                                 "OffLine_NotVIP_2Click_Ads:2\""}));
 }
 
 } // namespace
