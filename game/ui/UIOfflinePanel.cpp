@@ -8,10 +8,13 @@
 #include "game/data/Localization.h"
 #include "game/framework/BaseUI.h"
 #include "game/platform/PlatformHelper.h"
+#include "game/save/ArchiveMgr.h"
 #include "game/ui/DialogParts.h"
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/LoadingADSPanel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -61,6 +64,15 @@ void UIOfflinePanel::refreshTexts(const std::string&) {
 
 void UIOfflinePanel::OnShow(int ticks) {
     bind();
+    // Back again before collecting: the earlier absence stays on offer with
+    // the new one rather than being lost, up to the most ever paid for.
+    if (!m_paid && gameObject().activeInHierarchy()) {
+        const std::int64_t limit = ArchiveMgr::getInst()
+                                       ? ArchiveMgr::getInst()->MoneyOfflineLimiteTime
+                                       : std::int64_t{86400};
+        ticks = static_cast<int>(
+            std::min<std::int64_t>(limit, static_cast<std::int64_t>(m_seconds) + ticks));
+    }
     gameObject().SetActive(true);
     ++m_showing;
     m_paid = false;

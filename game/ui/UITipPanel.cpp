@@ -27,6 +27,9 @@ constexpr const char* kLoopKey = "LoopADSVedio";
 constexpr int kTextClaim = 12;
 constexpr int kTextVideoReady = 131;
 constexpr int kTextVideoLoading = 148;
+// Captions on the video button's face and on the kit's disabled face.
+constexpr eng::Color kCaptionOnVideo{0.29f, 0.165f, 0.071f, 1.0f};
+constexpr eng::Color kCaptionDisabled{0.294f, 0.294f, 0.294f, 1.0f};
 
 struct Offer {
     int descriptionId; // 0: unchanged
@@ -126,7 +129,6 @@ void UITipPanel::OnShow(gameEventType _type, int id) {
         setVideoLook(true);
     }
     place(kShownPos);
-    gameObject().SetAsLastSibling();
     const Offer offer = offerFor(_type);
     if (offer.descriptionId != 0) m_descriptionId = offer.descriptionId;
     if (icon) icon->setSprite(std::string(offer.icon));
@@ -155,13 +157,13 @@ void UITipPanel::setVideoLook(bool ready) {
         else
             CommonWorkFlow::ImageGrey::OnImageGrey(adsButtonImage);
     }
-    // The button face greys with its icon, so the whole button reads as waiting.
-    if (auto* face = adsButton ? adsButton->GetComponent<eng::ui::Image>() : nullptr) {
-        if (ready)
-            face->setMaterial(nullptr);
-        else
-            CommonWorkFlow::ImageGrey::OnImageGrey(face);
-    }
+    // The face turns to the disabled button of the kit with its icon, so the
+    // whole button reads as waiting; it stays tappable (the video upgrade
+    // waits for a video itself).
+    if (auto* face = adsButton ? adsButton->GetComponent<eng::ui::Image>() : nullptr)
+        face->setSprite(std::string(ready ? "UITextureGroups/btn_video_normal"
+                                          : "UITextureGroups/btn_video_disabled"));
+    if (adsButtonText) adsButtonText->setColor(ready ? kCaptionOnVideo : kCaptionDisabled);
 }
 
 void UITipPanel::LoopADSVedio() {

@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/platform/PlatformHelper.h"
+#include "game/platform/SDKSupervisor.h"
 #include "game/save/Config.h"
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/LoadingADSPanel.h"
@@ -15,6 +17,7 @@
 #include "game/ui/UITipPanel.h"
 #include "tests/lines/GameSceneFixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -41,6 +44,8 @@ protected:
         main = GameUIMgr::getInst();
         ASSERT_TRUE(main && main->uiTipPanel.get() && main->loadingAdsPanel.get() &&
                     main->noEnoughTup.get() && main->uIOfflinePanel.get());
+        // The archive's first start counts as a long absence: take it.
+        if (offline().offer()) offline().OnCollectButtonClick();
     }
     void TearDown() override {
         RewardedVideo::setSource(nullptr);
@@ -129,6 +134,26 @@ TEST_F(Dialogs, EventOfferShowsTheClaimCaptionItsTextAndIcon) {
     offer().diamondButton->onClick.invoke();
     EXPECT_EQ(pos(offer()), UITipPanel::kShownPos);
     EXPECT_EQ(pos(notice()), NoEnoughTip::kShownPos);
+
+    // The event bar's hooks: the claim button claims the kind on offer; the
+    // diamond button needs the price, spends none and runs the claim step.
+    std::vector<gameEventType> claimed;
+    int claimSteps = 0;
+    offer().addEventAward = [&](gameEventType t, std::shared_ptr<EventBuffInfo> buff, bool) {
+        EXPECT_TRUE(buff);
+        claimed.push_back(t);
+    };
+    offer().BuffEventListener = [&] { ++claimSteps; };
+    offer().OnShow(gameEventType::mysteriousGift, -1);
+    offer().adsButton->onClick.invoke();
+    EXPECT_EQ(claimed, std::vector<gameEventType>{gameEventType::mysteriousGift});
+    EXPECT_EQ(pos(offer()), UITipPanel::kHiddenPos);
+    Config::CurrentDiamond = 5;
+    offer().OnShow(gameEventType::mysteriousGift, -1);
+    offer().diamondButton->onClick.invoke();
+    EXPECT_EQ(claimSteps, 1);
+    EXPECT_EQ(Config::CurrentDiamond, 5);
+    EXPECT_EQ(pos(offer()), UITipPanel::kHiddenPos);
 }
 
 // ---------------------------------------------------------------------------
@@ -148,6 +173,9 @@ TEST_F(Dialogs, WaitingDialogPlaysAVideoThatBecomesReadyMidCountdown) {
     seconds(1.0);
     ASSERT_EQ(videos.shown.size(), 1u) << "played at the next step";
     EXPECT_FALSE(scheduled("LoopTimeText")) << "the rest of the countdown is cancelled";
+    frames(2);
+    EXPECT_FALSE(waiting().gameObject().activeSelf())
+        << "closed while the video plays: a skipped video never reports back";
     EXPECT_EQ(paid, 0);
 
     videos.finish();
@@ -193,6 +221,31 @@ TEST_F(Dialogs, ReadyVideoPlaysAtOnceAndHidingTheWaitingDialogStopsItsCountdown)
     videos.finish();
     videos.finish();
     EXPECT_EQ(paid, 1);
+
+    // A caller that shows the dialog itself and hands over its reward after.
+    waiting().gameObject().SetActive(true);
+    waiting()._callback = [&] { paid += 10; };
+    ASSERT_EQ(videos.shown.size(), 2u);
+    frames(2);
+    EXPECT_FALSE(waiting().gameObject().activeSelf());
+    videos.finish();
+    EXPECT_EQ(paid, 11);
+
+    // A second request in the moment the first video starts, while no
+    // other video is ready: each video pays its own caller.
+    waiting().gameObject().SetActive(true);
+    waiting()._callback = [&] { paid += 100; };
+    videos.isReady = false;
+    playRewardedVideo([&] { paid += 1000; });
+    EXPECT_TRUE(waiting().gameObject().activeSelf()) << "the second request waits";
+    ASSERT_EQ(videos.shown.size(), 3u);
+    videos.finish();
+    EXPECT_EQ(paid, 111);
+    videos.isReady = true;
+    seconds(1.1);
+    ASSERT_EQ(videos.shown.size(), 4u);
+    videos.finish();
+    EXPECT_EQ(paid, 1111);
 
     videos.isReady = false;
     playRewardedVideo([&] { ++paid; });
@@ -290,6 +343,16 @@ TEST_F(Dialogs, OfflineVideoThatNeverComesLeavesTheDialogToCollect) {
     EXPECT_EQ(game->gold() - before, BigInteger(1980));
 }
 
+TEST_F(Dialogs, ComingBackAgainBeforeCollectingKeepsTheEarlierAbsenceOnOffer) {
+    offline().OnShow(240);
+    offline().OnShow(480);
+    ASSERT_TRUE(offline().offer());
+    EXPECT_EQ(offline().offer()->seconds, 720);
+    EXPECT_EQ(offline().offer()->base, BigInteger(1980));
+    offline().OnShow(86000);
+    EXPECT_EQ(offline().offer()->seconds, 86400) << "never more than a day";
+}
+
 TEST_F(Dialogs, AVideoRewardFromAnEarlierShowingPaysNothingLater) {
     offline().OnShow(240);
     videos.isReady = true;
@@ -302,6 +365,39 @@ TEST_F(Dialogs, AVideoRewardFromAnEarlierShowingPaysNothingLater) {
     EXPECT_EQ(game->gold(), afterCollect);
     ASSERT_TRUE(offline().offer());
     EXPECT_EQ(offline().offer()->seconds, 480);
+}
+
+// The same dialog with the simulated ad SDK of the desktop: a video that
+// loads, plays its three seconds and reports its reward.
+TEST_F(Dialogs, OfflineVideoThroughTheSimulatedSdkPaysNineTimesOnce) {
+    RewardedVideo::setSource(nullptr);
+    auto* sdk = &world->CreateObject("SDKSupervisorDemo").AddComponent<SDKSupervisorDemo>();
+    world->CreateObject("PlatformHelper").AddComponent<PlatformHelper>();
+    frames(1);
+    main->isInOfflinePanel = true;
+    offline().OnShow(240);
+    const BigInteger before = game->gold();
+
+    offline().adsButton->onClick.invoke(); // no video loaded yet: the waiting dialog
+    EXPECT_TRUE(waiting().gameObject().activeSelf());
+    seconds(3.5); // loaded, played from the waiting dialog's next step
+    EXPECT_TRUE(sdk->ADSPlaying());
+    EXPECT_FALSE(waiting().gameObject().activeSelf());
+    EXPECT_EQ(game->gold(), before);
+    seconds(4);
+    EXPECT_EQ(game->gold() - before, BigInteger(5940));
+    EXPECT_FALSE(offline().gameObject().activeSelf());
+    EXPECT_FALSE(main->isInOfflinePanel);
+    seconds(10);
+    EXPECT_EQ(game->gold() - before, BigInteger(5940));
+
+    std::vector<std::string> designs;
+    std::ifstream in(dir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        for (const char* name : {"OffLine_IsVIP_2Click\"", "OffLine_NotVIP_2Click_Ads:2\""})
+            if (line.find(name) != std::string::npos) designs.push_back(name);
+    EXPECT_EQ(designs, (std::vector<std::string>{"OffLine_IsVIP_2Click\"",
+                                                 "OffLine_NotVIP_2Click_Ads:2\""}));
 }
 
 } // namespace
