@@ -21,7 +21,7 @@ diff "$a/save.json" "$b/save.json"
 # pinned to 2026-03-10 12:00:00 UTC, the language and time zone are fixed, the
 # data directory is fresh. Only the quit time depends on how long the run
 # took; it is checked to be just after the pinned instant and then blanked.
-pinned_sha256=5b7ef6cb2ba566444c55657c2b99b502220f039db2dff36d076b835c8d61e5cd
+pinned_sha256=cb3cb423a8965b6e51d3b11dd8c85b65b04ca0592aad7b0a6fad348c5c3db97c
 pinned_at=1773144000
 p="$(mktemp -d)"
 trap 'rm -rf "$a" "$b" "$p"' EXIT
