@@ -105,7 +105,7 @@ void TopPanelUI::Start() {
     canAdsBarCount = randomThreshold();
     // The button starts usable, so this first greying sends no event.
     setUpbtnInteractable(false);
-    setActive(upChild("saoguang_01"), false);
+    showShine(false);
     if (auto* b = upBtn.get()) b->onClick.addListener([this] { onLevelUpClick(); });
     if (auto* b = adsUpBtn.get()) {
         b->onClick.addListener([this] { onFreeExpClick(); });
@@ -149,6 +149,22 @@ void TopPanelUI::setUpbtnInteractable(bool b) {
             else
                 CommonWorkFlow::ImageGrey::OnImageGrey(img);
         }
+}
+
+void TopPanelUI::showShine(bool on) {
+    eng::GameObject* shine = upChild("saoguang_01");
+    if (!shine || shine->activeSelf() == on) return;
+    shine->SetActive(on);
+    if (m_pulse) m_pulse.kill();
+    m_pulse = {};
+    if (!on) return;
+    // A slow glow that draws the eye to a level-up waiting to be taken.
+    if (auto* img = shine->GetComponent<eng::ui::Image>()) {
+        eng::Color c = img->color();
+        c.a = 1.0f;
+        img->setColor(c);
+    }
+    m_pulse = eng::Tween::fade(*shine, 0.3f, 0.7f).ease(eng::Ease::InOutSine).loops(-1, eng::LoopType::Yoyo);
 }
 
 bool TopPanelUI::upButtonUsable() const {
@@ -211,7 +227,7 @@ void TopPanelUI::updateGold() {
         if (!upButtonUsable()) {
             if (game->level < game->maxLevel) {
                 setUpbtnInteractable(true);
-                setActive(upChild("saoguang_01"), true);
+                showShine(true);
             }
             // Tutorial step 3 (the level-up pointer) attaches here once the
             // tutorial exists: level 1, guideIndex 7, no step running.
@@ -228,7 +244,7 @@ void TopPanelUI::updateGold() {
             setActive(up, true);
             if (upButtonUsable()) {
                 setUpbtnInteractable(false);
-                setActive(upChild("saoguang_01"), false);
+                showShine(false);
             }
             setActive(ads, false);
         }
@@ -282,7 +298,7 @@ void TopPanelUI::onLevelUpClick() {
     // The tutorial's level-up step (guideIndex 7) is removed here once the
     // tutorial exists, with the event "Guide_PlayerLvUp".
     setUpbtnInteractable(false);
-    setActive(upChild("saoguang_01"), false);
+    showShine(false);
     const int level = game->level;
     setText(lvTxt, std::to_string(level));
     designEvent("PlayerLvUp_IsVIP_Appear");

@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectRef.h"
 #include "engine/scene/Routine.h"
+#include "engine/tween/Tween.h"
 
 namespace eng::ui {
 class Button;
@@ -72,5 +73,8 @@ private:
     eng::GameObject* upChild(const char* name) const;
     void refreshExpText();
 
+    void showShine(bool on);
+
     eng::RoutineId m_fill{};
+    eng::TweenHandle m_pulse;
 };

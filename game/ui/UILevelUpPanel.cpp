@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/base/Ports.h"
@@ -111,16 +112,25 @@ void UILevelUpPanel::OnShow(int ticks) {
                 game->getUnitOnePointString(goldNum * BigInteger(kCollectFactor)));
         setText(adsButtonText, game->getUnitOnePointString(goldNum * BigInteger(kVideoFactor)));
     }
-    if (auto* b = adsButton.get()) b->setInteractable(videoReady());
+    showVideoReady();
     if (eng::GameObject* panel = gameObject().Find("PanelInfo"))
         CommonWorkFlow::BaseUI::playAtion(panel->transform());
 }
 
-void UILevelUpPanel::Update() {
-    if (auto* b = adsButton.get()) {
-        const bool ready = videoReady();
-        if (b->interactable() != ready) b->setInteractable(ready);
-    }
+void UILevelUpPanel::Update() { showVideoReady(); }
+
+void UILevelUpPanel::showVideoReady() {
+    eng::ui::Button* b = adsButton.get();
+    if (!b) return;
+    const bool ready = videoReady();
+    if (b->interactable() == ready && m_videoLookSet) return;
+    m_videoLookSet = true;
+    b->setInteractable(ready);
+    if (auto* face = b->GetComponent<eng::ui::Image>())
+        face->setSprite(ready ? "UITextureGroups/btn_video_normal" : "UITextureGroups/btn_video_disabled");
+    if (eng::GameObject* label = b->gameObject().Find("Text"))
+        if (auto* t = label->GetComponent<eng::ui::Text>())
+            t->setColor(ready ? eng::Color{0.29f, 0.165f, 0.07f, 1.0f} : eng::Color{0.294f, 0.294f, 0.294f, 1.0f});
 }
 
 void UILevelUpPanel::OnCollectButtonClick() {

@@ -50,6 +50,9 @@ public:
 
 private:
     void hide();
+    // The video button usable and lit exactly while a video is ready.
+    void showVideoReady();
+    bool m_videoLookSet = false;
     // A video started for this opening pays at most once, and only while
     // the dialog it was started from is still up.
     bool m_videoPending = false;

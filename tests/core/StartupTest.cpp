@@ -2,6 +2,8 @@
 // lifecycle reaching the save manager.
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
@@ -101,7 +103,10 @@ TEST_F(StartupTest, FirstStartWritesNothingUntilTheAppLeaves) {
     if (HasFatalFailure()) return;
     EXPECT_FALSE(std::filesystem::exists(archiveFile()));
     world->broadcastPause(true);
-    EXPECT_TRUE(called("applicationQuit()"));
+    // The platform facade of the start scene hears it and sends the quit-time events.
+    std::ifstream events(dir / "analytics.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(events)), {});
+    EXPECT_NE(text.find("\"WhenKill_IsBuff:1\""), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json"));
 }
 

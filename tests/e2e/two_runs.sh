@@ -23,13 +23,15 @@ expect "$dir/report-1.json" '"gold": "0"'
 expect "$dir/report-1.json" '"loginNum": 1,'
 expect "$dir/report-1.json" '"loginDay": 1,'
 expect "$dir/report-1.json" '"maxUnlockEngineID": 1,'
-expect "$dir/report-1.json" '"umengLevel(2, 1)"'
+# The first start opens line 1's progression, once, in the analytics file.
+starts() { grep -c '"kind":"progression","name":"Level-1","status":"Start"' "$dir/analytics.jsonl" || true; }
+[ "$(starts)" = 1 ] || { echo "a first start should send one Level-1 start:"; cat "$dir/analytics.jsonl"; exit 1; }
 test -f "$dir/AAAA" || { echo "no save after closing"; exit 1; }
 
 run 2
 expect "$dir/report-2.json" '"loginNum": 2,'
 expect "$dir/report-2.json" '"loginDay": 1,'
-if grep -q '"umengLevel(2, 1)"' "$dir/report-2.json"; then
+if [ "$(starts)" != 1 ]; then
   echo "a returning player was counted as new"; exit 1
 fi
 
