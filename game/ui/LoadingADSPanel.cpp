@@ -145,20 +145,40 @@ void LoadingADSPanel::step() {
 }
 
 void LoadingADSPanel::playNow() {
-    // Callers that make the dialog visible themselves hand over the reward
-    // after its first step: the video's end reads it then, not now.
+    // The video's reward, handed over by the caller. Callers that make the
+    // dialog visible themselves set it after this first step, so it is taken
+    // from the dialog a moment later. The dialog then closes: a video the
+    // player skips never reports back, and the dialog must not stay up
+    // without a countdown or a way out.
+    auto video = std::make_shared<PlayingVideo>();
+    m_playing = video;
     eng::Handle<LoadingADSPanel> me(this);
-    RewardedVideo::show(once([me] {
-        LoadingADSPanel* panel = me.get();
-        if (!panel) return;
-        const CommonWorkFlow::Callback<> reward = panel->_callback;
-        const CommonWorkFlow::Callback<int> outcome = panel->GACallBack;
-        panel->_callback.clear();
-        panel->GACallBack.clear();
-        panel->hide();
-        reward.invoke();
-        outcome.invoke(kWatched);
+    RewardedVideo::show(once([me, video] {
+        if (!video->handedOver)
+            if (LoadingADSPanel* panel = me.get()) panel->handOver(*video);
+        video->reward.invoke();
+        video->outcome.invoke(kWatched);
     }));
+    if (auto* s = dialog_parts::scheduler())
+        s->Schedule(
+            [me, video] {
+                if (LoadingADSPanel* panel = me.get(); panel && !video->handedOver)
+                    panel->handOver(*video);
+            },
+            0.0f);
+    else
+        handOver(*video);
+}
+
+void LoadingADSPanel::handOver(PlayingVideo& video) {
+    video.handedOver = true;
+    if (m_playing.get() != &video) return; // a later request owns the dialog now
+    m_playing.reset();
+    video.reward = _callback;
+    video.outcome = GACallBack;
+    _callback.clear();
+    GACallBack.clear();
+    hide();
 }
 
 void LoadingADSPanel::hide() {

@@ -6,6 +6,9 @@
 #include "engine/scene/Component.h"
 #include "game/framework/Callback.h"
 
+#include <memory>
+#include <string>
+
 namespace eng::ui {
 class Text;
 }
@@ -52,8 +55,16 @@ public:
     eng::ui::Text* descriptText = nullptr;
 
 private:
+    struct PlayingVideo {
+        bool handedOver = false;
+        CommonWorkFlow::Callback<> reward;
+        CommonWorkFlow::Callback<int> outcome;
+    };
     void bind();
     void playNow();
+    void handOver(PlayingVideo& video);
+    std::shared_ptr<PlayingVideo>
+        m_playing; // the video started from this dialog, until handed over
     void refreshTexts(const std::string& = {});
     bool m_bound = false;
     float m_panelScale = 1.0f;

@@ -155,13 +155,12 @@ void UITipPanel::setVideoLook(bool ready) {
         else
             CommonWorkFlow::ImageGrey::OnImageGrey(adsButtonImage);
     }
-    // The button face greys with its icon, so the whole button reads as waiting.
-    if (auto* face = adsButton ? adsButton->GetComponent<eng::ui::Image>() : nullptr) {
-        if (ready)
-            face->setMaterial(nullptr);
-        else
-            CommonWorkFlow::ImageGrey::OnImageGrey(face);
-    }
+    // The face turns to the disabled button of the kit with its icon, so the
+    // whole button reads as waiting; it stays tappable (the video upgrade
+    // waits for a video itself).
+    if (auto* face = adsButton ? adsButton->GetComponent<eng::ui::Image>() : nullptr)
+        face->setSprite(std::string(ready ? "UITextureGroups/btn_video_normal"
+                                          : "UITextureGroups/btn_video_disabled"));
 }
 
 void UITipPanel::LoopADSVedio() {

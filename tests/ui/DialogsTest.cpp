@@ -148,6 +148,9 @@ TEST_F(Dialogs, WaitingDialogPlaysAVideoThatBecomesReadyMidCountdown) {
     seconds(1.0);
     ASSERT_EQ(videos.shown.size(), 1u) << "played at the next step";
     EXPECT_FALSE(scheduled("LoopTimeText")) << "the rest of the countdown is cancelled";
+    frames(2);
+    EXPECT_FALSE(waiting().gameObject().activeSelf())
+        << "closed while the video plays: a skipped video never reports back";
     EXPECT_EQ(paid, 0);
 
     videos.finish();
@@ -193,6 +196,15 @@ TEST_F(Dialogs, ReadyVideoPlaysAtOnceAndHidingTheWaitingDialogStopsItsCountdown)
     videos.finish();
     videos.finish();
     EXPECT_EQ(paid, 1);
+
+    // A caller that shows the dialog itself and hands over its reward after.
+    waiting().gameObject().SetActive(true);
+    waiting()._callback = [&] { paid += 10; };
+    ASSERT_EQ(videos.shown.size(), 2u);
+    frames(2);
+    EXPECT_FALSE(waiting().gameObject().activeSelf());
+    videos.finish();
+    EXPECT_EQ(paid, 11);
 
     videos.isReady = false;
     playRewardedVideo([&] { ++paid; });

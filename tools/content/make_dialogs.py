@@ -8,7 +8,7 @@ from the repository root rewrites assets/Resources/Prefabs/UI/
   loadingAdsPanel.json  the rewarded-video waiting dialog
   noEnoughTip.json      the "too few diamonds" notice
   offlinePanel.json     the offline-earnings dialog
-and assets/Resources/Prefabs/Preview/Dialog{Offer,Event,Waiting,Notice,Offline}.json,
+and assets/Resources/Prefabs/Preview/Dialog{Offer,OfferTexts,Waiting,Notice,Offline}.json,
 which show each dialog on screen with its table texts for the preview tool.
 
 The code finds the parts by the paths used here (PanelInfo/..., Panel/...,
@@ -218,7 +218,7 @@ if __name__ == "__main__":
     offer_buttons = "PanelInfo/ADSAndDiamondButton/ADSButton/"
     preview("DialogOffer", "uiTipPanel",
             [("PanelInfo/Descript", 130), (offer_buttons + "Text", 131)], (0, 0))
-    preview("DialogEvent", "uiTipPanel",
+    preview("DialogOfferTexts", "uiTipPanel",
             [("PanelInfo/Descript", 128), (offer_buttons + "Text", 148),
              (offer_buttons + "NoADSText", 12)], (0, 0))
     preview("DialogWaiting", "loadingAdsPanel", [("Panel/Text", 142)])
