@@ -103,10 +103,9 @@ DesktopHost::DesktopHost(PlatformSettings settings) : m_settings(std::move(setti
 DesktopHost::DesktopHost(const std::filesystem::path& settingsFile)
     : DesktopHost(PlatformSettings::load(settingsFile)) {}
 
-DesktopHost::~DesktopHost() {
-    // The overlay's object may already be gone with its world; the handle says so.
-    hideOverlay();
-}
+// The overlay is left to its world: this may run while that world is torn
+// down, and its skip button is never pressed again then.
+DesktopHost::~DesktopHost() = default;
 
 std::string DesktopHost::call(Target target, const std::string& method,
                               const std::vector<std::string>& args) {

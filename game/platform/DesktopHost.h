@@ -47,6 +47,9 @@ public:
 
     // The skip button: closes the video at once, without a reward.
     void skipVideo();
+    // Takes the overlay down while its world lives on (the host is going);
+    // a world torn down whole takes it along by itself.
+    void closeOverlay() { hideOverlay(); }
 
     const PlatformSettings& settings() const { return m_settings; }
     bool started() const { return m_started; }

@@ -153,6 +153,8 @@ SDKSupervisorDemo::~SDKSupervisorDemo() {
 }
 
 void SDKSupervisorDemo::OnDestroy() {
+    // The overlay's skip button calls the host, which goes with this object.
+    if (auto* desktop = dynamic_cast<DesktopHost*>(m_ownBridge.get())) desktop->closeOverlay();
     detach();
 }
 

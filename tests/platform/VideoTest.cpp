@@ -42,6 +42,8 @@ TEST_F(SimulatedVideo, ADefaultVideoIsReadyPlaysCountsDownAndPaysOnce) {
     EXPECT_TRUE(Ports::ads().ADSPlaying());
     EXPECT_FALSE(helper->jhIsReady(2));
     ASSERT_NE(host()->overlay(), nullptr);
+    // Scripts find the button by this path.
+    EXPECT_NE(world->Find("simVideo/Panel/SkipButton"), nullptr);
     EXPECT_EQ(countdown(), "3");
     frames(61);
     EXPECT_EQ(countdown(), "2");
@@ -98,6 +100,30 @@ TEST_F(SimulatedVideo, TheSkipButtonTakesARealTap) {
     eng::Input::reset();
     eng::ui::EventSystem::reset();
     eng::ui::Canvas::setScreenSize({0, 0});
+}
+
+TEST_F(SimulatedVideo, TheOverlayGoesWithTheSupervisor) {
+    bringUp();
+    ASSERT_GT(framesUntilReady(), 0);
+    helper->jhShow(2, reward());
+    ASSERT_NE(world->Find("simVideo"), nullptr);
+    world->Destroy(sdk->gameObject());
+    frames(2);
+    EXPECT_EQ(world->Find("simVideo"), nullptr) << "its skip button would call a host that is gone";
+    EXPECT_EQ(eng::NativeBridge::current(), nullptr);
+    EXPECT_FALSE(helper->jhIsReady(2));
+    EXPECT_FALSE(helper->ADSPlaying());
+    helper->jhShow(2, reward()); // logged, nothing else
+    EXPECT_EQ(rewards, 0);
+}
+
+// The fixture's world goes while the video is on screen.
+TEST_F(SimulatedVideo, TheWorldMayEndMidVideo) {
+    bringUp();
+    ASSERT_GT(framesUntilReady(), 0);
+    helper->jhShow(2, reward());
+    frames(10);
+    ASSERT_NE(host()->overlay(), nullptr);
 }
 
 TEST_F(SimulatedVideo, SettingsShapeTheHostAnswersAndTheVideos) {
