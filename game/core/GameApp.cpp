@@ -58,7 +58,7 @@ void addGameOptions(eng::CommandLine& cl, GameOptions& out) {
                 return true;
             },
             "--seed"});
-    cl.add({"--report", "FILE|-", "write the game state as JSON at exit",
+    cl.add({"--report", "FILE|-", "write the game state and what is on screen as JSON at exit",
             [&out](const std::string& v, std::string& error) {
                 if (v.empty()) {
                     error = "--report needs a file name or -";
@@ -275,7 +275,8 @@ std::optional<eng::Vec2> tapPosition(eng::World& world, const std::string& path,
     // the label means.
     const eng::GameObject* front = hits.empty() ? nullptr : &hits.front()->gameObject();
     if (front && !isWithin(front, *obj) && !isWithin(obj, *front)) {
-        why = path + " is covered by " + pathOf(*front) + ", which would take the touch";
+        why = path + " is covered by " + pathOf(*front) +
+              ", which would take the touch; tap at a frame after it has gone";
         return std::nullopt;
     }
     return window;

@@ -1,12 +1,12 @@
 // What the game tells the engine: the options it adds to the command line.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "game/core/GameApp.h"
 
 #include "engine/core/WallClock.h"
-#include "game/core/GameApp.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(GameOptionsTest, HelpListsEveryOptionInItsPlace) {
               "  --seed N              seed the random source\n"
               "  --script FILE         touches, taps and screenshots to play (docs/scripting.md)\n"
               "  --screenshot [N:]FILE write frame N (repeatable), or else the last frame, as PNG\n"
-              "  --report FILE|-       write the game state as JSON at exit\n"
+              "  --report FILE|-       write the game state and what is on screen as JSON at exit\n"
               "  --language N          start in language N (0-8)\n"
               "  --help                show this text\n");
 }

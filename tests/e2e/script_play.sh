@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Scripted headless play: screenshots at chosen frames, taps by path, and
-# scripts or taps that cannot run fail the run with the step named.
+# Scripted headless play: screenshots at chosen frames, taps by path, the
+# report of what is on screen, and scripts or taps that cannot run fail the
+# run with the step named.
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
@@ -31,6 +32,29 @@ status=0
 game --frames 10 --screenshot "50:$dir/late.png" >/dev/null 2>"$dir/err" || status=$?
 [ "$status" -eq 1 ] || { echo "late screenshot: status $status"; exit 1; }
 grep -q "at frame 50 not taken" "$dir/err" || { echo "late screenshot not explained:"; cat "$dir/err"; exit 1; }
+
+# Two hours away: the report shows the offline dialog with what it pays, and
+# a tap on its collect button by path pays the collect amount and closes it.
+game --frames 150 --clock-offset -7200 --data-dir "$dir/away" >/dev/null 2>&1
+cp -r "$dir/away" "$dir/away2"
+game --frames 200 --data-dir "$dir/away" --report "$dir/offline.json" >/dev/null 2>&1
+python3 - "$dir/offline.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert "UIOfflinePanel" in r["dialogs"], r["dialogs"]
+o = r["offlinePanel"]
+assert o["seconds"] == 7200, o
+assert int(o["collect"]) == 3 * int(o["base"]) and int(o["video"]) == 9 * int(o["base"]), o
+PY
+echo '[{"frame": 200, "tap": "MainUI/UIOfflinePanel/PanelInfo/CollectButton"}]' >"$dir/collect.json"
+game --frames 210 --data-dir "$dir/away2" --script "$dir/collect.json" --report "$dir/collected.json" \
+    >/dev/null 2>"$dir/err" || { echo "collect tap failed:"; cat "$dir/err"; exit 1; }
+python3 - "$dir/offline.json" "$dir/collected.json" <<'PY'
+import json, sys
+before, after = (json.load(open(f)) for f in sys.argv[1:])
+assert "offlinePanel" not in after and "UIOfflinePanel" not in after["dialogs"], after["dialogs"]
+assert int(after["gold"]) >= int(before["offlinePanel"]["collect"]), (after["gold"], before["offlinePanel"])
+PY
 
 # A tap on what is not there ends the run with the step and the path named.
 echo '[{"frame": 1, "down": false}, {"frame": 290, "tap": "MainUI/NoSuchPanel/Button"}]' >"$dir/bad.json"
