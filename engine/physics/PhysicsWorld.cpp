@@ -161,14 +161,10 @@ PhysicsRegion& PhysicsWorld::regionFor(const GameObject& object) {
     for (const GameObject* o = &object; o && !id; o = o->parent())
         if (auto* r = o->GetComponent<PhysicsRegion2D>(); r && r->enabled() && !r->destroyPending())
             id = r->id();
-    for (auto& r : m_regions) if (r->component() == id) return *r;
+    for (auto& r : m_regions)
+        if (r->component() == id) return *r;
     m_regions.push_back(std::make_unique<PhysicsRegion>(*this, id));
     return *m_regions.back();
-}
-
-PhysicsRegion* PhysicsWorld::regionOf(const b2World* world) {
-    for (auto& r : m_regions) if (&r->b2() == world) return r.get();
-    return nullptr;
 }
 
 void PhysicsWorld::dropGoneRegions() {

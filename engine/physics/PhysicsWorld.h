@@ -154,8 +154,6 @@ public:
     // PhysicsRegion2D on it or above, else the default one. Made when first
     // asked for.
     PhysicsRegion& regionFor(const GameObject& object);
-    // nullptr: not one of this world's (a region already dropped).
-    PhysicsRegion* regionOf(const b2World* world);
     // In creation order, the default one first.
     const std::vector<std::unique_ptr<PhysicsRegion>>& regions() const { return m_regions; }
 
