@@ -180,6 +180,12 @@ void Collider2D::OnDisable() {
 
 void Collider2D::OnDestroy() { OnDisable(); }
 
+void Collider2D::OnTransformParentChanged() {
+    // A shape on a body follows that body; only a static body of its own
+    // moves here.
+    if (m_impl && m_impl->ownBody) m_impl->ownBody->followRegion();
+}
+
 void Collider2D::setOffset(Vec2 offset) {
     m_offset = offset;
     rebuild();
@@ -295,6 +301,7 @@ void PolygonCollider2D::describeShape(ShapeBuilder& out) const {
 }
 
 void registerPhysicsComponents() {
+    ComponentRegistry::add<PhysicsRegion2D>("PhysicsRegion2D");
     ComponentRegistry::add<Rigidbody2D>("Rigidbody2D");
     ComponentRegistry::add<BoxCollider2D>("BoxCollider2D");
     ComponentRegistry::add<CircleCollider2D>("CircleCollider2D");

@@ -8,18 +8,25 @@
 
 namespace eng {
 
-bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    return layersCollide(colliderOf(a)->layer, colliderOf(b)->layer);
+bool PhysicsRegion::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    return m_owner.layersCollide(colliderOf(a)->layer, colliderOf(b)->layer);
 }
 
-void PhysicsWorld::BeginContact(b2Contact* contact) {
-    queue(contact, true);
-}
-void PhysicsWorld::EndContact(b2Contact* contact) {
-    queue(contact, false);
+void PhysicsRegion::BeginContact(b2Contact* contact) {
+    if (m_stepping)
+        m_events.push_back(makeEvent(contact, true));
+    else
+        m_owner.queue(makeEvent(contact, true));
 }
 
-void PhysicsWorld::queue(b2Contact* contact, bool begin) {
+void PhysicsRegion::EndContact(b2Contact* contact) {
+    if (m_stepping)
+        m_events.push_back(makeEvent(contact, false));
+    else
+        m_owner.queue(makeEvent(contact, false));
+}
+
+ContactEvent makeEvent(b2Contact* contact, bool begin) {
     const Collider2D::Impl* a = colliderOf(contact->GetFixtureA());
     const Collider2D::Impl* b = colliderOf(contact->GetFixtureB());
     ContactEvent e;
@@ -33,7 +40,11 @@ void PhysicsWorld::queue(b2Contact* contact, bool begin) {
         if (contact->GetManifold()->pointCount > 0) e.point = {m.points[0].x, m.points[0].y};
         e.normal = {m.normal.x, m.normal.y};
     }
-    (!begin && m_rebuilding > 0 ? m_held : m_events).push_back(e);
+    return e;
+}
+
+void PhysicsWorld::queue(const ContactEvent& e) {
+    (!e.begin && m_rebuilding > 0 ? m_held : m_events).push_back(e);
 }
 
 void PhysicsWorld::settleHeld() {

@@ -30,6 +30,17 @@
 // they do, so a listener may move, disable or destroy anything. A body or
 // collider that goes inactive ends its contacts (end events are sent).
 //
+// Regions. A PhysicsRegion2D on an object gives it and everything below it
+// a Box2D world of its own: every body lives in the world of the nearest
+// enabled region on its object or above (the default world when there is
+// none), and bodies of different regions never touch. The regions step in
+// parallel on the engine's workers; results and event order do not depend on
+// how many there are (events come region by region, in the order the regions
+// were made, the default one first). A body whose object is moved under
+// another region (GameObject::SetParent) moves with its pose, motion and
+// shapes; its contacts end. Queries, the layer matrix, gravity and the stats
+// cover every region.
+//
 // Activation. An inactive object's body is taken out of the world
 // (b2Body::SetEnabled(false)): parked pool objects cost the solver nothing.
 // setSimulated(false) does the same for an active object.
@@ -124,6 +135,11 @@ public:
     static Stats stats();
 };
 
+// Marks a subtree whose bodies never touch anything outside it (no fields).
+// Removing it sends the bodies still there to the region above at the next
+// step.
+class PhysicsRegion2D : public Component {};
+
 class Rigidbody2D : public Component {
 public:
     ~Rigidbody2D() override;
@@ -157,6 +173,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnTransformParentChanged() override;
 
     struct Impl;
     Impl* impl() const { return m_impl; }
@@ -205,6 +222,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnTransformParentChanged() override;
 
     struct Impl;
     Impl* impl() const { return m_impl; }
@@ -269,7 +287,8 @@ private:
     std::vector<Vec2> m_points;
 };
 
-// Registers Rigidbody2D, BoxCollider2D, CircleCollider2D and PolygonCollider2D.
+// Registers PhysicsRegion2D, Rigidbody2D, BoxCollider2D, CircleCollider2D and
+// PolygonCollider2D.
 void registerPhysicsComponents();
 
 } // namespace eng

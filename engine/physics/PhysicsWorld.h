@@ -18,7 +18,8 @@ class World;
 class PhysicsWorld;
 
 // A Box2D body and what the transform sync needs: either a Rigidbody2D's or
-// the static body of a collider that has none.
+// the static body of a collider that has none. The body's b2World is the
+// one of its region (body->GetWorld()), which changes when it moves.
 struct BodyRec {
     std::shared_ptr<PhysicsWorld> world;
     b2Body* body = nullptr;
@@ -37,6 +38,9 @@ struct BodyRec {
     // Puts the body where its object is now.
     void teleportToObject();
     void detachColliders();
+    // Moves the body to the region its object belongs to now, when that is
+    // another one: same pose, motion, settings and shapes; its contacts end.
+    void followRegion();
 };
 
 struct Rigidbody2D::Impl : BodyRec {
@@ -99,15 +103,64 @@ struct ContactEvent {
     Vec2 normal{}; // from a to b
 };
 
-class PhysicsWorld : public b2ContactListener, public b2ContactFilter {
+// One Box2D world: the default region, or the one of a PhysicsRegion2D.
+// Its callbacks run on whichever thread steps it; while it steps they write
+// only its own event list and read only what nothing writes then (the layer
+// matrix, the fixtures' Impl). Outside a step (a body destroyed, a shape
+// rebuilt, a body moved) they queue to the owner as before.
+class PhysicsRegion : public b2ContactListener, public b2ContactFilter {
+public:
+    PhysicsRegion(PhysicsWorld& owner, ComponentId component);
+    ~PhysicsRegion() override;
+    PhysicsRegion(const PhysicsRegion&) = delete;
+    PhysicsRegion& operator=(const PhysicsRegion&) = delete;
+
+    b2World& b2() { return m_world; }
+    const b2World& b2() const { return m_world; }
+    // Empty for the default region.
+    ComponentId component() const { return m_component; }
+
+    // On a worker: the step, and the count of touching contacts after it.
+    void step(float dt);
+    std::vector<ContactEvent>& events() { return m_events; }
+    int contacts() const { return m_contacts; }
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+private:
+    PhysicsWorld& m_owner;
+    ComponentId m_component;
+    b2World m_world;
+    std::vector<ContactEvent> m_events;
+    int m_contacts = 0;
+    bool m_stepping = false;
+};
+
+ContactEvent makeEvent(b2Contact* contact, bool begin);
+
+class PhysicsWorld {
 public:
     PhysicsWorld();
-    ~PhysicsWorld() override;
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     static std::shared_ptr<PhysicsWorld> of(World& world);
     static std::shared_ptr<PhysicsWorld> current();
 
-    b2World& b2() { return m_world; }
+    // The region a body on this object belongs in: the nearest enabled
+    // PhysicsRegion2D on it or above, else the default one. Made when first
+    // asked for.
+    PhysicsRegion& regionFor(const GameObject& object);
+    // In creation order, the default one first.
+    const std::vector<std::unique_ptr<PhysicsRegion>>& regions() const { return m_regions; }
+
+    Vec2 gravity() const { return m_gravity; }
+    void setGravity(Vec2 gravity);
+    bool continuousCollision() const { return m_continuous; }
+    void setContinuousCollision(bool on);
 
     void frame(float dt);
     void step(float dt);
@@ -127,17 +180,20 @@ public:
 
     Physics2D::Stats stats() const;
 
-    void BeginContact(b2Contact* contact) override;
-    void EndContact(b2Contact* contact) override;
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    // An event raised outside a step, on the main thread.
+    void queue(const ContactEvent& e);
 
 private:
     void syncIn();
     void syncOut();
-    void queue(b2Contact* contact, bool begin);
     void settleHeld();
+    // Regions whose PhysicsRegion2D is gone send their bodies where they
+    // belong now, and go once empty.
+    void dropGoneRegions();
 
-    b2World m_world;
+    std::vector<std::unique_ptr<PhysicsRegion>> m_regions;
+    Vec2 m_gravity{0.0f, -9.81f};
+    bool m_continuous = true;
     std::array<std::uint32_t, kPhysicsLayers> m_matrix{};
     std::vector<ContactEvent> m_events;
     std::vector<ContactEvent> m_held;
@@ -146,6 +202,7 @@ private:
     float m_accumulator = 0.0f;
     int m_contacts = 0;
     std::int64_t m_steps = 0;
+    std::vector<BodyRec*> m_moving; // scratch of dropGoneRegions
 };
 
 } // namespace eng

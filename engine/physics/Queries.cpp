@@ -31,13 +31,26 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance,
         }
     } cb;
     cb.mask = layerMask;
-    PhysicsWorld::current()->b2().RayCast(&cb, from, to);
-    if (!cb.hit) return {};
+    // Nearest over every region; a tie keeps the earlier region's.
+    const Collider2D::Impl* best = nullptr;
+    b2Vec2 bestPoint(0.0f, 0.0f), bestNormal(0.0f, 0.0f);
+    float bestFraction = 1.0f;
+    for (auto& region : PhysicsWorld::current()->regions()) {
+        cb.hit = nullptr;
+        region->b2().RayCast(&cb, from, to);
+        if (cb.hit && (!best || cb.fraction < bestFraction)) {
+            best = cb.hit;
+            bestPoint = cb.point;
+            bestNormal = cb.normal;
+            bestFraction = cb.fraction;
+        }
+    }
+    if (!best) return {};
     RaycastHit2D out;
-    out.collider = cb.hit->owner;
-    out.point = {cb.point.x, cb.point.y};
-    out.normal = {cb.normal.x, cb.normal.y};
-    out.distance = cb.fraction * distance;
+    out.collider = best->owner;
+    out.point = {bestPoint.x, bestPoint.y};
+    out.normal = {bestNormal.x, bestNormal.y};
+    out.distance = bestFraction * distance;
     return out;
 }
 
@@ -57,7 +70,7 @@ std::vector<Handle<Collider2D>> Physics2D::overlapPoint(Vec2 point, std::uint32_
     b2AABB box;
     box.lowerBound = q.p - b2Vec2{1e-4f, 1e-4f};
     box.upperBound = q.p + b2Vec2{1e-4f, 1e-4f};
-    PhysicsWorld::current()->b2().QueryAABB(&q, box);
+    for (auto& region : PhysicsWorld::current()->regions()) region->b2().QueryAABB(&q, box);
     return std::move(q.out);
 }
 

@@ -98,6 +98,10 @@ void Rigidbody2D::OnDestroy() {
     }
 }
 
+void Rigidbody2D::OnTransformParentChanged() {
+    if (m_impl) m_impl->followRegion();
+}
+
 void Rigidbody2D::setBodyType(BodyType type) {
     m_type = type;
     if (m_impl) m_impl->body->SetType(toB2(type));

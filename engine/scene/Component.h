@@ -72,6 +72,10 @@ public:
     virtual void LateUpdate() { m_noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // After GameObject::SetParent moved this component's object or one of
+    // its ancestors (and after any activation change that caused), so what
+    // depends on the ancestors can be worked out again.
+    virtual void OnTransformParentChanged() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}

@@ -114,6 +114,15 @@ void GameObject::SetParent(GameObject* newParent) {
     }
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive && isLive(*this)) propagateActivation(nowActive);
+    // Collected first: a component told may add components or children.
+    std::vector<Component*> told;
+    collectAll(told);
+    for (Component* c : told) c->OnTransformParentChanged();
+}
+
+void GameObject::collectAll(std::vector<Component*>& out) {
+    for (auto& c : m_components) out.push_back(c.get());
+    for (auto& k : m_children) k->collectAll(out);
 }
 
 void GameObject::SetAsLastSibling() {

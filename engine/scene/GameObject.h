@@ -89,6 +89,8 @@ private:
     void attach(std::unique_ptr<Component> component);
     void propagateActivation(bool nowActive);
     void collect(std::vector<Component*>& out);
+    // Every component here and below, active or not.
+    void collectAll(std::vector<Component*>& out);
     std::unique_ptr<GameObject> detachChild(GameObject* child);
     // Tells the scene holding this object that the walk list is out of date.
     void treeChanged();

@@ -148,6 +148,45 @@ TEST_F(EngineSceneTest, AnInactiveObjectAwakesOnlyWhenActivated) {
     EXPECT_EQ(only(log, "I:"), (Events{"I:Awake", "I:OnEnable"}));
 }
 
+// Hears a reparenting, with the parent it finds then.
+class ParentWatch : public eng::Component {
+public:
+    ParentWatch(Events& log, std::string tag) : m_log(&log), m_tag(std::move(tag)) {}
+    void OnEnable() override { m_log->push_back(m_tag + ":OnEnable"); }
+    void OnTransformParentChanged() override {
+        const eng::GameObject* top = &gameObject();
+        while (top->parent()) top = top->parent();
+        m_log->push_back(m_tag + ":moved under " + top->name());
+    }
+
+private:
+    Events* m_log;
+    std::string m_tag;
+};
+
+TEST_F(EngineSceneTest, ReparentingTellsTheMovedSubtreeAfterTheMove) {
+    auto& a = world.CreateObject("A");
+    auto& hidden = world.CreateObject("Hidden");
+    hidden.SetActive(false);
+    auto& mover = a.CreateChild("Mover");
+    auto& child = mover.CreateChild("Child");
+    child.SetActive(false); // told as well: inactive objects keep what they depend on
+    mover.AddComponent<ParentWatch>(log, "M");
+    child.AddComponent<ParentWatch>(log, "C");
+    a.AddComponent<ParentWatch>(log, "A"); // not moved: not told
+    log.clear();
+
+    mover.SetParent(&hidden);
+    EXPECT_EQ(log, (Events{"M:moved under Hidden", "C:moved under Hidden"}));
+    log.clear();
+    // Out from under an inactive parent: enabled first, then told.
+    mover.SetParent(nullptr);
+    EXPECT_EQ(log, (Events{"M:OnEnable", "M:moved under Mover", "C:moved under Mover"}));
+    log.clear();
+    mover.SetParent(nullptr); // no move, no notification
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(EngineSceneTest, DisablingAComponentSkipsItsUpdatesButKeepsItAwake) {
     auto& o = world.CreateObject("O");
     Probe& p = addProbe(o, "P");
