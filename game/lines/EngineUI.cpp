@@ -307,6 +307,9 @@ void EngineUI::updateUI() {
     if (Pai* plates = curPai.get(); plates && LineVideo::rebirthOn())
         plates->initUI(info->rebirthLv);
     if (info->lv >= kMaxLv) {
+        // Its caption follows the rebirth switch, which the host app may
+        // deliver after the panel was built.
+        switchLanguage();
         if (rebirthOffered()) {
             if (eng::GameObject* n = nextPar.get() ? &nextPar.get()->gameObject() : nullptr) {
                 setActive(n, true);
