@@ -53,8 +53,10 @@ TEST_F(EngineUITest, LockPlateFollowsTheRecord) {
                           Case{"next to open", record(0), false, false, true, false},
                           Case{"unlocked", record(2), false, false, false, true}}) {
         SCOPED_TRACE(c.what);
-        if (c.line4Locked) game->createEngineInfo(4);
-        else game->engineDic->erase(4);
+        if (c.line4Locked)
+            game->createEngineInfo(4);
+        else
+            game->engineDic->erase(4);
         panel->initUI(c.info, 12, line);
         EXPECT_EQ(plateShown(), c.plate);
         EXPECT_EQ(panel->canlockTr.get() != nullptr, c.offer);
