@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataMgr.h"
 #include "game/framework/BaseUI.h"
@@ -38,9 +39,7 @@ PlatformHelper* platform() {
     return PlatformHelper::getInst();
 }
 
-void designEvent(const std::string& name) {
-    if (PlatformHelper* p = platform()) p->GADesignEvent(name);
-}
+void designEvent(const std::string& name) { Ports::analytics().designEvent(name); }
 
 std::string languageTxt(int id) {
     const GameDataMgr* data = GameDataMgr::getInst();

@@ -46,18 +46,13 @@ int playerLevel() {
     return gm ? gm->level : 0;
 }
 
-void umengLevel(int state, int id) {
-    if (PlatformHelper* p = PlatformHelper::getInst())
-        p->umengLevel(state, id);
-    else
-        Ports::analytics().umengLevel(state, id);
-}
+// Progression and plain design events go through the analytics door, as
+// the rest of the game sends them; only the ad bridge takes a value.
+void umengLevel(int state, int id) { Ports::analytics().umengLevel(state, id); }
 
-void designEvent(const std::string& name, int value) {
-    if (PlatformHelper* p = PlatformHelper::getInst())
-        p->GADesignEvent(name, value);
-    else
-        Ports::analytics().designEvent(name);
+void designEvent(const std::string& name, int value = -1) {
+    if (PlatformHelper* p = PlatformHelper::getInst(); p && value >= 0) p->GADesignEvent(name, value);
+    else Ports::analytics().designEvent(name);
 }
 
 } // namespace
@@ -173,7 +168,7 @@ void BeltUnLockUI::unlockByLevel() {
 }
 
 void BeltUnLockUI::unlockByVideo() {
-    designEvent("LineUnlock_Click", -1);
+    designEvent("LineUnlock_Click");
     if (!info || info->state == kUnlocked || beltId == 2 || !LineVideo::ready()) return;
     eng::Handle<BeltUnLockUI> self(this);
     std::shared_ptr<EngineInfo> record = info;

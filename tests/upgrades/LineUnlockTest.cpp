@@ -4,6 +4,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/ui/Image.h"
+#include "game/base/Ports.h"
 #include "game/lines/BeltScroll.h"
 #include "game/upgrades/BeltUnLockUI.h"
 #include "game/upgrades/OpenNewBeltEffectUI.h"
@@ -66,7 +67,14 @@ TEST_F(LineUnlockTest, Line2OpensAtItsLevelAndNeverByVideo) {
     EXPECT_EQ(part(early, "moneyBtn/Text").GetComponent<eng::ui::Text>()->text(),
               data->getLanguageTxt(1) + " 5");
     const BigInteger gold = game->gold();
+    Ports::clearCalls();
     part(early, "moneyBtn").GetComponent<eng::ui::Button>()->onClick.invoke();
+    // Progression: level 1 finished, level 2 started.
+    const std::vector<std::string> progression = {"umengLevel(1, 1)", "umengLevel(2, 2)"};
+    std::vector<std::string> seen;
+    for (const std::string& call : Ports::calls())
+        if (call.rfind("umengLevel", 0) == 0) seen.push_back(call);
+    EXPECT_EQ(seen, progression);
     EXPECT_EQ(record(2).state, kEngineStateUnlocked);
     EXPECT_EQ(game->maxUnlockEngineID, 2);
     EXPECT_EQ(game->gold(), gold);
