@@ -147,8 +147,10 @@ void setImageGrey(eng::GameObject* o, bool grey) {
 // Plain design events go through the analytics door, as the rest of the
 // game sends them; only the ad bridge takes a value.
 void designEvent(const std::string& name, int value = -1) {
-    if (PlatformHelper* p = PlatformHelper::getInst(); p && value >= 0) p->GADesignEvent(name, value);
-    else Ports::analytics().designEvent(name);
+    if (PlatformHelper* p = PlatformHelper::getInst(); p && value >= 0)
+        p->GADesignEvent(name, value);
+    else
+        Ports::analytics().designEvent(name);
 }
 
 // An unset reference falls back to the child of the conventional name.

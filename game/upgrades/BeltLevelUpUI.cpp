@@ -39,7 +39,9 @@ PlatformHelper* platform() {
     return PlatformHelper::getInst();
 }
 
-void designEvent(const std::string& name) { Ports::analytics().designEvent(name); }
+void designEvent(const std::string& name) {
+    Ports::analytics().designEvent(name);
+}
 
 std::string languageTxt(int id) {
     const GameDataMgr* data = GameDataMgr::getInst();

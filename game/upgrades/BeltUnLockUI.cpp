@@ -48,11 +48,15 @@ int playerLevel() {
 
 // Progression and plain design events go through the analytics door, as
 // the rest of the game sends them; only the ad bridge takes a value.
-void umengLevel(int state, int id) { Ports::analytics().umengLevel(state, id); }
+void umengLevel(int state, int id) {
+    Ports::analytics().umengLevel(state, id);
+}
 
 void designEvent(const std::string& name, int value = -1) {
-    if (PlatformHelper* p = PlatformHelper::getInst(); p && value >= 0) p->GADesignEvent(name, value);
-    else Ports::analytics().designEvent(name);
+    if (PlatformHelper* p = PlatformHelper::getInst(); p && value >= 0)
+        p->GADesignEvent(name, value);
+    else
+        Ports::analytics().designEvent(name);
 }
 
 } // namespace
