@@ -237,8 +237,10 @@ void BeltLevelUpUI::upMore() {
     GameMgr* gm = GameMgr::getInst();
     if (!gm || !info) return;
     updateUI();
-    if (lv >= maxLv || upMoveLv < 1 || !button("bg/upButtonMore")->interactable() ||
-        !gm->canBuy(moreUpGold))
+    // Inert means not on offer (fewer than five affordable below level 96),
+    // even when the gold would cover the levels it shows.
+    const eng::ui::Button* more = button("bg/upButtonMore");
+    if (lv >= maxLv || upMoveLv < 1 || !more || !more->interactable() || !gm->canBuy(moreUpGold))
         return;
     gm->upGradeEngine(engineId, BeltUpType::beltSpeed, upMoveLv, moreUpGold);
     updateUI();
