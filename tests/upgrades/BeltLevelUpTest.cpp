@@ -114,9 +114,9 @@ TEST_F(BeltLevelUpTest, AWatchedVideoTakesLevel95To100AndThenARebirthPaysOff) {
     watchVideo();
     EXPECT_EQ(record(5).lv, 100);
     EXPECT_EQ(lineLevelNumber(5), "100");
-    EngineUI& lineUi = *line(5).engineUI.get();
-    EXPECT_TRUE(lineUi.rebirthOffered());
-    EXPECT_TRUE(lineUi.levelButtonLit());
+    EngineUI& ui5 = *line(5).engineUI.get();
+    EXPECT_TRUE(ui5.rebirthOffered());
+    EXPECT_TRUE(ui5.levelButtonLit());
 
     const BigInteger before = game->getSellPrice(5, 1, 0);
     openPanel(5);
@@ -139,6 +139,9 @@ TEST_F(BeltLevelUpTest, AWatchedVideoTakesLevel95To100AndThenARebirthPaysOff) {
     EXPECT_EQ(line(5).sellPrice, game->getSellPrice(5, 1, 1));
     EXPECT_EQ(line(3).sellPrice, game->getSellPrice(3, 10, 0));
     EXPECT_EQ(lineLevelNumber(5), "1");
+    // The video button went at level 100 and stays away until the next start.
+    ui5.updateUI();
+    EXPECT_FALSE(ui5.gameObject().Find("LevelButton/AdsUpBtn")->activeSelf());
     EXPECT_EQ(callbacks, "1");
     EXPECT_EQ(textAt("TopPanel/ProfitInfo/Text"), "102%");
     EXPECT_TRUE(shown("bg/upButton"));
