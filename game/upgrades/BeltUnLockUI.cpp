@@ -19,8 +19,10 @@ namespace {
 constexpr int kUnlocked = 2;
 constexpr float kRefresh = 0.5f;
 // Where the level button sits with the video offer beside it, and alone.
-constexpr eng::Vec2 kMoneyBtnBeside{-230.0f, 0.0f};
-constexpr eng::Vec2 kMoneyBtnAlone{0.0f, 0.0f};
+constexpr eng::Vec2 kMoneyBtnBeside{-230.0f, 20.0f};
+constexpr eng::Vec2 kMoneyBtnAlone{0.0f, 20.0f};
+// The line's name sits under the level button.
+constexpr float kNameBelow = -125.0f;
 
 eng::ui::Text* textAt(eng::GameObject* root, const char* path) {
     eng::GameObject* o = root ? root->Find(path) : nullptr;
@@ -125,6 +127,8 @@ void BeltUnLockUI::switchLanguage(const std::string&) {
     eng::GameObject& me = gameObject();
     if (auto* t = textAt(&me, "moneyBtn/Text"))
         t->setText(data->getLanguageTxt(1) + " " + std::to_string(openLv));
+    if (auto* t = textAt(&me, "Name"))
+        t->setText(data->getLanguageTxt(EngineUI::lineNameTextId(beltId)));
     if (auto* t = textAt(&me, "unlock1")) t->setText(data->getLanguageTxt(62));
     if (auto* t = textAt(&me, "unlock2")) t->setText(data->getLanguageTxt(63));
 }
@@ -142,9 +146,12 @@ void BeltUnLockUI::updateUI() {
     setActive(ads, videos);
     for (eng::GameObject* l : labels)
         setActive(l, videos);
+    const eng::Vec2 at = videos ? kMoneyBtnBeside : kMoneyBtnAlone;
     if (money)
-        if (auto* rt = money->GetComponent<eng::ui::RectTransform>())
-            rt->setAnchoredPosition(videos ? kMoneyBtnBeside : kMoneyBtnAlone);
+        if (auto* rt = money->GetComponent<eng::ui::RectTransform>()) rt->setAnchoredPosition(at);
+    if (eng::GameObject* name = me.Find("Name"))
+        if (auto* rt = name->GetComponent<eng::ui::RectTransform>())
+            rt->setAnchoredPosition({at.x, at.y + kNameBelow});
 
     if (auto* b = moneyLockBtn.get()) b->setInteractable(reached);
     LinePanelLook::greyText(textAt(money, "Text"), !reached);

@@ -5,7 +5,7 @@
 // early (line 2, the tutorial's, opens only by level).
 //
 // Template children: "moneyBtn" ("Text", "icon"), "adsBtn" ("Text", "icon",
-// "adsIcon"), "unlock1", "unlock2".
+// "adsIcon"), "unlock1", "unlock2", and "Name" (the line's name).
 
 #include "engine/scene/ObjectRef.h"
 #include "game/lines/EngineUI.h"
