@@ -1,17 +1,17 @@
 #include "engine/ui/Text.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 namespace eng::ui {
 
@@ -65,8 +65,12 @@ bool TextResources::loadFonts(const std::filesystem::path& dir, std::string& err
     return s.loaded;
 }
 
-text::FontLibrary& TextResources::fonts() { return shared().fonts; }
-text::GlyphAtlas& TextResources::atlas() { return shared().atlas; }
+text::FontLibrary& TextResources::fonts() {
+    return shared().fonts;
+}
+text::GlyphAtlas& TextResources::atlas() {
+    return shared().atlas;
+}
 
 const Texture* TextResources::pageTexture(std::size_t i) {
     Shared& s = shared();
@@ -83,10 +87,12 @@ const Texture* TextResources::pageTexture(std::size_t i) {
         // Only the rows and columns that changed go up again.
         const text::DirtyRect d = page.dirty;
         const int w = d.x1 - d.x0, h = d.y1 - d.y0;
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                       4);
         for (int y = 0; y < h; ++y)
-            std::copy_n(page.pixels.data() + (static_cast<std::size_t>(d.y0 + y) * page.width + d.x0) * 4,
-                        static_cast<std::size_t>(w) * 4, rows.data() + static_cast<std::size_t>(y) * w * 4);
+            std::copy_n(
+                page.pixels.data() + (static_cast<std::size_t>(d.y0 + y) * page.width + d.x0) * 4,
+                static_cast<std::size_t>(w) * 4, rows.data() + static_cast<std::size_t>(y) * w * 4);
         tex->update(d.x0, d.y0, w, h, rows.data());
         page.markClean();
     }
@@ -95,8 +101,12 @@ const Texture* TextResources::pageTexture(std::size_t i) {
 
 // ---- text -------------------------------------------------------------------
 
-void Text::setLanguage(int language) { g_language = language; }
-int Text::language() { return g_language; }
+void Text::setLanguage(int language) {
+    g_language = language;
+}
+int Text::language() {
+    return g_language;
+}
 
 float Text::layoutScale() const {
     const Canvas* c = canvas();
@@ -146,7 +156,8 @@ const text::TextLayout& Text::layout() const {
     const int row = static_cast<int>(alignment) / 3;
     o.hAlign = column == 0 ? text::HAlign::Start
                            : (column == 1 ? text::HAlign::Center : text::HAlign::End);
-    o.vAlign = row == 0 ? text::VAlign::Top : (row == 1 ? text::VAlign::Middle : text::VAlign::Bottom);
+    o.vAlign =
+        row == 0 ? text::VAlign::Top : (row == 1 ? text::VAlign::Middle : text::VAlign::Bottom);
     o.wrap = m_key.wrap;
     o.bestFit = m_key.bestFit;
     o.minSize = m_key.minSize;
@@ -167,7 +178,9 @@ int Text::resolvedFontSize() const {
     return static_cast<int>(std::lround(static_cast<float>(l.fontSize) / m_scale));
 }
 
-bool Text::fits() const { return layout().fits; }
+bool Text::fits() const {
+    return layout().fits;
+}
 
 Vec2 Text::preferredSize() const {
     const auto& l = layout();
@@ -181,9 +194,14 @@ void Text::buildMesh(UIMesh& out) const {
     const float inv = 1.0f / m_scale;
     // The box's top-left corner, where the layout's pixels start, moved onto
     // a whole screen pixel so the glyphs' whole pixels land on the screen's.
+    // Only a screen canvas has world units of one pixel; on a world canvas a
+    // whole unit is many pixels, and rounding to it would move the text off
+    // its box by up to half a unit.
     float left = r.x, top = r.yMax();
     const Affine2D m = transform().localToWorld();
-    if (m.b == 0.0f && m.c == 0.0f && m.a != 0.0f && m.d != 0.0f) {
+    const Canvas* c = canvas();
+    const bool screenPixels = !c || !c->isWorldSpace();
+    if (screenPixels && m.b == 0.0f && m.c == 0.0f && m.a != 0.0f && m.d != 0.0f) {
         const Vec3 w = m.apply({left, top, 0.0f});
         left += (std::round(w.x) - w.x) / m.a;
         top += (std::round(w.y) - w.y) / m.d;
@@ -206,7 +224,8 @@ void Text::buildMesh(UIMesh& out) const {
             q.color = outlineColor;
             q.ownColor = true;
             break;
-        case text::QuadLayer::Fill: break;
+        case text::QuadLayer::Fill:
+            break;
         }
         out.push_back(q);
     }
@@ -218,10 +237,14 @@ void Text::Deserialize(FieldReader& f) {
     f.read("fontSize", fontSize);
     f.read("bold", bold);
     f.readEnum("alignment", alignment,
-               {{"UpperLeft", Anchor::UpperLeft}, {"UpperCenter", Anchor::UpperCenter},
-                {"UpperRight", Anchor::UpperRight}, {"MiddleLeft", Anchor::MiddleLeft},
-                {"MiddleCenter", Anchor::MiddleCenter}, {"MiddleRight", Anchor::MiddleRight},
-                {"LowerLeft", Anchor::LowerLeft}, {"LowerCenter", Anchor::LowerCenter},
+               {{"UpperLeft", Anchor::UpperLeft},
+                {"UpperCenter", Anchor::UpperCenter},
+                {"UpperRight", Anchor::UpperRight},
+                {"MiddleLeft", Anchor::MiddleLeft},
+                {"MiddleCenter", Anchor::MiddleCenter},
+                {"MiddleRight", Anchor::MiddleRight},
+                {"LowerLeft", Anchor::LowerLeft},
+                {"LowerCenter", Anchor::LowerCenter},
                 {"LowerRight", Anchor::LowerRight}});
     f.read("wrap", wrap);
     f.read("lineSpacing", lineSpacing);

@@ -1,8 +1,5 @@
 #include "game/lines/BeltScroll.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -14,15 +11,23 @@
 #include "game/framework/ScreenUtils.h"
 #include "game/lines/BeltEngine.h"
 #include "game/lines/Engine.h"
+#include "game/lines/EngineUI.h"
 #include "game/lines/MaterialMachine.h"
 #include "game/lines/ScrollMove.h"
 #include "game/save/Archive.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-float worldY(const Engine& line) { return line.transform().position().y; }
+float worldY(const Engine& line) {
+    return line.transform().position().y;
+}
 
-bool active(const Engine& line) { return line.gameObject().activeSelf(); }
+bool active(const Engine& line) {
+    return line.gameObject().activeSelf();
+}
 
 void accelerate(Engine& line, bool on, float deltaX) {
     if (auto* b = line.in()) b->accelerateSpeed(on, deltaX);
@@ -49,8 +54,10 @@ void BeltScroll::Deserialize(eng::FieldReader& fields) {
     if (fields.has("engineTr")) {
         std::vector<std::string> paths;
         if (fields.read("engineTr", paths)) {
-            if (paths.size() == 3) std::copy(paths.begin(), paths.end(), engineTr);
-            else fields.fail("engineTr", "3 line template paths, one per line type");
+            if (paths.size() == 3)
+                std::copy(paths.begin(), paths.end(), engineTr);
+            else
+                fields.fail("engineTr", "3 line template paths, one per line type");
         }
     }
     eng::readRef<eng::GameObject>(fields, "shadowTr", shadowTr);
@@ -72,7 +79,9 @@ void BeltScroll::Awake() {
 
 // A world that goes all at once destroys without notifications: the
 // destructor unregisters too.
-BeltScroll::~BeltScroll() { OnDestroy(); }
+BeltScroll::~BeltScroll() {
+    OnDestroy();
+}
 
 void BeltScroll::OnDestroy() {
     if (inst != this) return;
@@ -100,8 +109,9 @@ Engine* BeltScroll::makeLine(const LevelInfo& row) {
     if (makeLineObject) {
         obj = makeLineObject(static_cast<EngineType>(type), gameObject());
     } else if (path.empty()) {
-        eng::log::error(rowName + ": " + where() + ", key 'engineTr' has no template for line type " +
-                        std::to_string(type) + "; line " + std::to_string(id) + " is left out");
+        eng::log::error(rowName + ": " + where() +
+                        ", key 'engineTr' has no template for line type " + std::to_string(type) +
+                        "; line " + std::to_string(id) + " is left out");
         return nullptr;
     } else {
         obj = eng::Prefabs::Instantiate(path, &gameObject());
@@ -151,8 +161,9 @@ void BeltScroll::Start() {
             if (id < 1) continue;
             if (id > kMaxLineId) {
                 eng::log::error("level table (lvupExp) row of level " + std::to_string(row.level) +
-                                ": unlockBeltID " + std::to_string(id) + " is past the last line (" +
-                                std::to_string(kMaxLineId) + "); the rows from here are ignored");
+                                ": unlockBeltID " + std::to_string(id) +
+                                " is past the last line (" + std::to_string(kMaxLineId) +
+                                "); the rows from here are ignored");
                 break;
             }
             if (allEngines.contains(id)) {
@@ -248,8 +259,10 @@ void BeltScroll::checkInCameraView(float cameraY) {
                 obj.SetActive(true);
                 if (line->isLoading()) ++curLoadingCount;
             }
-            if (y > cameraY + 2.0f * gapH) cameraViewMaxEngineID = id;
-            else if (y < cameraY - 2.0f * gapH) cameraViewMinEngineID = id;
+            if (y > cameraY + 2.0f * gapH)
+                cameraViewMaxEngineID = id;
+            else if (y < cameraY - 2.0f * gapH)
+                cameraViewMinEngineID = id;
         } else if (obj.activeSelf()) {
             if (loadFinish) {
                 obj.SetActive(false);
@@ -315,9 +328,7 @@ void BeltScroll::unlockEngine(int id, int lv) {
     if (line->isUnlock()) {
         // The newest line always runs, wherever the view is.
         if (!active(*line)) line->gameObject().SetActive(true);
-        // The celebration overlay belongs to the main screen, which has no
-        // door for it yet.
-        eng::log::info("line " + std::to_string(id) + " opened");
+        if (MainScreenPort* screen = Ports::mainScreen()) screen->createNewBeltEffect(id);
         if (productivityScale > 1.0f) line->setProductivityScale(productivityScale);
         if (tmpbeltSpeedNum > 1.0f)
             line->setTmpSpeed(tmpbeltSpeedNum, tmpGearSpeedNum, tmpCreamAniSpeedNum,
@@ -337,13 +348,13 @@ void BeltScroll::updateAllEngineSellPrice() {
 }
 
 void BeltScroll::ADSUpgrade(int id) {
-    eng::log::info("video level-up of line " + std::to_string(id) +
-                   ": not yet (it comes with the line panel's level-up)");
+    if (Engine* line = unlockedEngine(id))
+        if (EngineUI* panel = line->engineUI.get()) panel->ADSButtonListener();
 }
 
 void BeltScroll::DiamondUpgrade(int id) {
-    eng::log::info("diamond level-up of line " + std::to_string(id) +
-                   ": not yet (it comes with the line panel's level-up)");
+    if (Engine* line = unlockedEngine(id))
+        if (EngineUI* panel = line->engineUI.get()) panel->DiamondButtonListener();
 }
 
 // ============================================================================
@@ -357,22 +368,28 @@ void BeltScroll::setTmpSpeed(float belt, float gear, float creamAni, float botto
     tmpCreamAniSpeedNum = creamAni;
     tmpBottomMoveSpeedNum = bottom;
     auto apply = [&](Engine& line) { line.setTmpSpeed(belt, gear, creamAni, bottom, twoBelt); };
-    if (id == 0) eachUnlocked(apply);
-    else if (Engine* line = unlockedEngine(id)) apply(*line);
+    if (id == 0)
+        eachUnlocked(apply);
+    else if (Engine* line = unlockedEngine(id))
+        apply(*line);
 }
 
 void BeltScroll::stopTmpSpeed(int id, bool twoBelt) {
     tmpbeltSpeedNum = tmpGearSpeedNum = tmpCreamAniSpeedNum = tmpBottomMoveSpeedNum = 0.0f;
     auto apply = [&](Engine& line) { line.stopTmpSpeed(twoBelt); };
-    if (id == 0) eachUnlocked(apply);
-    else if (Engine* line = unlockedEngine(id)) apply(*line);
+    if (id == 0)
+        eachUnlocked(apply);
+    else if (Engine* line = unlockedEngine(id))
+        apply(*line);
 }
 
 void BeltScroll::setProductivityScale(float scale, int id) {
     productivityScale = scale;
     auto apply = [&](Engine& line) { line.setProductivityScale(scale); };
-    if (id == 0) eachUnlocked(apply);
-    else if (Engine* line = unlockedEngine(id)) apply(*line);
+    if (id == 0)
+        eachUnlocked(apply);
+    else if (Engine* line = unlockedEngine(id))
+        apply(*line);
 }
 
 void BeltScroll::setSellPriceScale(float scale, int id, bool /*twoBelt*/) {
@@ -381,8 +398,10 @@ void BeltScroll::setSellPriceScale(float scale, int id, bool /*twoBelt*/) {
     const double product = std::trunc(static_cast<double>(sellScale) * static_cast<double>(scale));
     sellScale = product < 2.0 ? 1 : static_cast<int>(std::min(product, 1.0e9));
     auto apply = [&](Engine& line) { line.setSellScale(static_cast<float>(sellScale)); };
-    if (id == 0) eachUnlocked(apply);
-    else if (Engine* line = unlockedEngine(id)) apply(*line);
+    if (id == 0)
+        eachUnlocked(apply);
+    else if (Engine* line = unlockedEngine(id))
+        apply(*line);
 }
 
 // ============================================================================
@@ -436,7 +455,8 @@ void BeltScroll::touchAccelerate(float deltaX, eng::Vec2 touchPos) {
 
 void BeltScroll::showTouchEffect(int lineId, eng::Vec3 at) {
     eng::GameObject* effect = nullptr;
-    if (auto it = touchEffectDir.find(lineId); it != touchEffectDir.end()) effect = it->second.get();
+    if (auto it = touchEffectDir.find(lineId); it != touchEffectDir.end())
+        effect = it->second.get();
     if (!effect) {
         effect = eng::Prefabs::Instantiate(touchEffectTr, &gameObject());
         if (!effect) {

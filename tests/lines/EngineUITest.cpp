@@ -45,14 +45,22 @@ TEST_F(EngineUITest, LockPlateFollowsTheRecord) {
     struct Case {
         const char* what;
         std::shared_ptr<EngineInfo> info;
-        bool locked;
+        bool line4Locked;
+        bool plate, offer, buttons;
     };
-    for (const Case& c : {Case{"no record", nullptr, true}, Case{"locked", record(0), true},
-                          Case{"unlocked", record(2), false}}) {
+    for (const Case& c : {Case{"no record", nullptr, false, true, false, false},
+                          Case{"locked behind line 4", record(0), true, true, false, false},
+                          Case{"next to open", record(0), false, false, true, false},
+                          Case{"unlocked", record(2), false, false, false, true}}) {
         SCOPED_TRACE(c.what);
+        if (c.line4Locked)
+            game->createEngineInfo(4);
+        else
+            game->engineDic->erase(4);
         panel->initUI(c.info, 12, line);
-        EXPECT_EQ(plateShown(), c.locked);
-        EXPECT_EQ(buttonPlaceShown(), !c.locked);
+        EXPECT_EQ(plateShown(), c.plate);
+        EXPECT_EQ(panel->canlockTr.get() != nullptr, c.offer);
+        EXPECT_EQ(buttonPlaceShown(), c.buttons);
     }
 }
 

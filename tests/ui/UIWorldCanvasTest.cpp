@@ -1,17 +1,19 @@
 // World-space canvases: a canvas that is an object of the world, drawn by
 // the world cameras among the sprites and touched through its camera.
 
-#include <gtest/gtest.h>
-
-#include <array>
-
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "tests/ui/UITestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -93,9 +95,9 @@ TEST_F(UIWorldCanvas, TouchesGoThroughTheCameraThatShowsIt) {
         Vec2 screen;
         bool hits;
     };
-    for (const Case& c : {Case{{840, 860}, true}, Case{{645, 765}, true}, Case{{1035, 955}, true},
-                          Case{{635, 860}, false}, Case{{840, 965}, false},
-                          Case{{840, 755}, false}})
+    for (const Case& c :
+         {Case{{840, 860}, true}, Case{{645, 765}, true}, Case{{1035, 955}, true},
+          Case{{635, 860}, false}, Case{{840, 965}, false}, Case{{840, 755}, false}})
         EXPECT_EQ(EventSystem::raycast(c.screen) == &plate, c.hits)
             << "at (" << c.screen.x << ", " << c.screen.y << ")";
 
@@ -123,7 +125,8 @@ TEST_F(UIWorldCanvas, TouchesGoThroughTheCameraThatShowsIt) {
 
 TEST_F(UIWorldCanvas, AButtonOnItIsClickedWhereverItsRowHasMoved) {
     camera("Main", {0, 0}, 9.6f);
-    eng::GameObject& node = image(*panel, "LevelButton", uitest::at(390, 150, 240, 160)).gameObject();
+    eng::GameObject& node =
+        image(*panel, "LevelButton", uitest::at(390, 150, 240, 160)).gameObject();
     auto& button = node.AddComponent<eng::ui::Button>();
     int clicks = 0;
     button.onClick.addListener([&] { ++clicks; });
@@ -229,6 +232,45 @@ TEST_F(UIWorldCanvasPixels, ImageLandsWhereItsMovedScaledRowPutsIt) {
     EXPECT_EQ(pixel(px, 78, 65), (P{0, 0, 0})) << "beyond its fill";
     EXPECT_EQ(pixel(px, 61, 45), (P{0, 0, 0})) << "above it";
     EXPECT_EQ(pixel(px, 68, 68), (P{255, 255, 255})) << "the screen canvas over the world";
+}
+
+} // namespace
+
+namespace {
+
+// A label of a world canvas keeps its letters in its box wherever the line
+// stands: snapping the box to whole world units (which are many pixels)
+// would move them by up to half a unit, i.e. 50 canvas units here.
+TEST_F(UIWorldCanvas, TextStaysInItsBoxAtAnyWorldPosition) {
+    std::string error;
+    if (!eng::ui::TextResources::loadFonts(std::string(SW_ASSET_DIR) + "/Fonts", error))
+        GTEST_SKIP() << "no fonts in the build: " << error;
+    eng::ui::Text::setLanguage(1);
+    camera("Main", {0, 0}, 9.6f);
+    auto& label =
+        node(*panel, "Label", uitest::at(103, 208, 110, 56)).AddComponent<eng::ui::Text>();
+    label.setText("Lv.");
+    label.fontSize = 40;
+    label.alignment = eng::ui::Text::Anchor::MiddleCenter;
+    for (float x : {0.0f, 0.37f, 0.5f, 0.81f}) {
+        SCOPED_TRACE(x);
+        line->transform().setPosition({x, 0.43f, 0});
+        frame();
+        eng::ui::UIMesh mesh;
+        label.buildMesh(mesh);
+        ASSERT_FALSE(mesh.empty());
+        float lo = 1e9f, hi = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (const auto& q : mesh)
+            for (const auto& p : q.position) {
+                lo = std::min(lo, p.x);
+                hi = std::max(hi, p.x);
+                bottom = std::min(bottom, p.y);
+                top = std::max(top, p.y);
+            }
+        const eng::Rect box = eng::ui::rectTransformOf(label.gameObject()).rect();
+        EXPECT_NEAR((lo + hi) / 2, box.x + box.width / 2, 3.0f);
+        EXPECT_NEAR((bottom + top) / 2, box.y + box.height / 2, 8.0f);
+    }
 }
 
 } // namespace
