@@ -38,8 +38,12 @@ protected:
     void startWithRebirth(bool on = true) {
         startFactory();
         eng::GameObject& host = world->CreateObject("platform");
-        host.AddComponent<PlatformHelper>().havaRebirth = on;
+        PlatformHelper& platform = host.AddComponent<PlatformHelper>();
         frames(1);
+        // No host app here: its start asked for the switch and heard nothing.
+        platform.havaRebirth = on;
+        // The recorder, not the analytics file, so a test reads what was sent.
+        Ports::setAnalytics(nullptr);
     }
 
     // The player watches the oldest video still playing.
