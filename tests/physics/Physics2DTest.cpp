@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFile.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/physics/ContactLog.h"
 #include "tests/support/Fields.h"
 
 #include <cstring>
@@ -20,25 +21,7 @@ using engtest::Events;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Writes "<tag>:<event> <other object>@<step>".
-class ContactLog : public eng::Component, public eng::ContactListener2D {
-public:
-    Events* log = nullptr;
-    std::string tag;
-    std::function<void(const eng::Collision2D&)> onEnter;
-    void note(const char* what, const eng::Collision2D& c) {
-        auto* o = c.otherObject.get();
-        log->push_back(tag + ":" + what + " " + (o ? o->name() : "-") + "@" +
-                       std::to_string(eng::Physics2D::stats().steps));
-    }
-    void OnCollisionEnter2D(const eng::Collision2D& c) override {
-        note("enter", c);
-        if (onEnter) onEnter(c);
-    }
-    void OnCollisionExit2D(const eng::Collision2D& c) override { note("exit", c); }
-    void OnTriggerEnter2D(const eng::Collision2D& c) override { note("tenter", c); }
-    void OnTriggerExit2D(const eng::Collision2D& c) override { note("texit", c); }
-};
+using physicstest::ContactLog;
 
 class Physics2DTest : public ::testing::Test {
 protected:
@@ -69,7 +52,8 @@ protected:
         return l;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world->frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            world->frame(kFrame);
     }
 };
 
@@ -182,7 +166,7 @@ TEST_F(Physics2DTest, RaycastAndOverlapPointHonourTheMask) {
     EXPECT_EQ(hit.collider.get(), far.GetComponent<eng::Collider2D>());
     EXPECT_NEAR(hit.point.x, 4.5f, 1e-4f);
 
-    EXPECT_FALSE(eng::Physics2D::raycast({0, 0}, {1, 0}, 1.0f));       // short of it
+    EXPECT_FALSE(eng::Physics2D::raycast({0, 0}, {1, 0}, 1.0f));      // short of it
     EXPECT_FALSE(eng::Physics2D::raycast({0, 0}, {1, 0}, 10.0f, 1u)); // layer 0 only
 
     EXPECT_EQ(eng::Physics2D::overlapPoint({2.2f, 0.3f}).size(), 1u);
@@ -327,7 +311,8 @@ TEST_F(Physics2DTest, SameInputsGiveBitwiseTheSamePoses) {
             o.AddComponent<eng::CircleCollider2D>().setRadius(0.28f);
             balls.push_back(&o);
         }
-        for (int f = 0; f < 200; ++f) w.frame(kFrame);
+        for (int f = 0; f < 200; ++f)
+            w.frame(kFrame);
         std::vector<float> poses;
         for (auto* o : balls) {
             poses.push_back(o->transform().position().x);
@@ -368,10 +353,14 @@ TEST_F(Physics2DTest, NewWorldStartsClean) {
 TEST_F(Physics2DTest, SceneFieldsAreReadAndBadOnesNamed) {
     auto& o = object("o", {0, 0});
     auto& rb = o.AddComponent<eng::Rigidbody2D>();
-    EXPECT_TRUE(testsupport::deserialize(
-                    rb, {{"bodyType", "Kinematic"}, {"gravityScale", 0.5}, {"linearDamping", 1},
-                         {"angularDamping", 0.1}, {"fixedRotation", true}, {"bullet", true},
-                         {"simulated", false}, {"velocity", {1, 2}}})
+    EXPECT_TRUE(testsupport::deserialize(rb, {{"bodyType", "Kinematic"},
+                                              {"gravityScale", 0.5},
+                                              {"linearDamping", 1},
+                                              {"angularDamping", 0.1},
+                                              {"fixedRotation", true},
+                                              {"bullet", true},
+                                              {"simulated", false},
+                                              {"velocity", {1, 2}}})
                     .empty());
     EXPECT_EQ(rb.bodyType(), eng::BodyType::Kinematic);
     EXPECT_EQ(rb.gravityScale(), 0.5f);
@@ -379,9 +368,12 @@ TEST_F(Physics2DTest, SceneFieldsAreReadAndBadOnesNamed) {
 
     eng::PolygonCollider2D poly;
     EXPECT_TRUE(testsupport::deserialize(poly, {{"points", {{0, 0}, {1, 0}, {0, 1}}},
-                                                {"offset", {1, 2}}, {"isTrigger", true},
-                                                {"density", 2}, {"friction", 0.1},
-                                                {"restitution", 0.5}, {"layer", 7}})
+                                                {"offset", {1, 2}},
+                                                {"isTrigger", true},
+                                                {"density", 2},
+                                                {"friction", 0.1},
+                                                {"restitution", 0.5},
+                                                {"layer", 7}})
                     .empty());
     EXPECT_EQ(poly.points().size(), 3u);
     EXPECT_EQ(poly.layer(), 7);
@@ -468,12 +460,14 @@ TEST(FrameHookOrder, RunsByOrderThenAsAdded) {
     std::vector<std::string> ran;
     bool tweenStarted = false;
     w.addFrameHook([&] { ran.push_back("physics"); }, eng::World::kHookPhysics);
-    w.addFrameHook([&] {
-        ran.push_back("anim");
-        // First tween started from an animation event: still runs this frame.
-        if (!std::exchange(tweenStarted, true))
-            w.addFrameHook([&] { ran.push_back("tween"); }, eng::World::kHookTweens);
-    }, eng::World::kHookAnimation);
+    w.addFrameHook(
+        [&] {
+            ran.push_back("anim");
+            // First tween started from an animation event: still runs this frame.
+            if (!std::exchange(tweenStarted, true))
+                w.addFrameHook([&] { ran.push_back("tween"); }, eng::World::kHookTweens);
+        },
+        eng::World::kHookAnimation);
     w.addFrameHook([&] { ran.push_back("late"); });
     w.frame(kFrame);
     EXPECT_EQ(ran, (std::vector<std::string>{"anim", "tween", "physics", "late"}));

@@ -4,6 +4,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/GameObject.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/physics/ContactLog.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -17,18 +18,7 @@ using engtest::Events;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Writes "<object>:<event> <other object>@<step>".
-class ContactLog : public eng::Component, public eng::ContactListener2D {
-public:
-    Events* log = nullptr;
-    void note(const char* what, const eng::Collision2D& c) {
-        auto* o = c.otherObject.get();
-        log->push_back(gameObject().name() + ":" + what + " " + (o ? o->name() : "-") + "@" +
-                       std::to_string(eng::Physics2D::stats().steps));
-    }
-    void OnCollisionEnter2D(const eng::Collision2D& c) override { note("enter", c); }
-    void OnCollisionExit2D(const eng::Collision2D& c) override { note("exit", c); }
-};
+using physicstest::ContactLog;
 
 // Restores the worker count a test changed.
 struct WorkerCount {
