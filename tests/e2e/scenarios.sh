@@ -151,4 +151,59 @@ check "$dir/line3.r" 'r["maxUnlockEngineID"] == 3 and r["engineDic"][2]["state"]
   "one video did not open line 3 one level early"
 in_order "$d/analytics.jsonl" LineUnlock_Click CountAllAds Level-2 Level-3 LineUnlock_Ads:2
 
+# 4. Two starts ten minutes apart: the second offers the offline earnings of
+# 600 s (a second or two more for the wall time of the first run), collect
+# pays 3 times and the video 9 times.
+d="$dir/away"
+game --frames 150 --data-dir "$d" >/dev/null 2>&1
+cp -r "$d" "$dir/away-video"; cp -r "$d" "$dir/away-nofill"
+game --frames 290 --clock-offset 600 --data-dir "$d" --report "$dir/away.r" 2>/dev/null
+check "$dir/away.r" '"UIOfflinePanel" in r["dialogs"] and 600 <= r["offlinePanel"]["seconds"] <= 605 and int(r["offlinePanel"]["collect"]) == 3 * int(r["offlinePanel"]["base"]) and int(r["offlinePanel"]["video"]) == 9 * int(r["offlinePanel"]["base"]) and r["gold"] == "0"' \
+  "the second start does not offer 600 s of offline earnings at x3 and x9"
+offer="$(python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1]))["offlinePanel"]))' "$dir/away.r")"
+# The dialog stays until it is answered: the same run again, collecting.
+cp -r "$dir/away-video" "$dir/away-collect"
+echo '[{"frame": 300, "tap": "MainUI/UIOfflinePanel/PanelInfo/CollectButton"}]' >"$dir/collect.json"
+game --frames 320 --clock-offset 600 --data-dir "$dir/away-collect" --script "$dir/collect.json" \
+  --report "$dir/collected.r" >/dev/null 2>"$dir/err" || { cat "$dir/err"; fail "collect failed"; }
+check "$dir/collected.r" '"UIOfflinePanel" not in r["dialogs"] and "offlinePanel" not in r' \
+  "collecting left the offline dialog up"
+python3 - "$dir/collected.r" "$offer" <<'PY' || exit 1
+import json, sys
+r, o = json.load(open(sys.argv[1])), json.loads(sys.argv[2])
+# The same absence to within the seconds the runs took; a run of line 1 at
+# level 1 sells far less than the offer itself in that time.
+gold, collect = int(r["gold"]), int(o["collect"])
+assert collect * 0.98 <= gold <= collect * 1.05, ("collect paid", gold, "for", o)
+PY
+echo '[{"frame": 300, "tap": "MainUI/UIOfflinePanel/PanelInfo/AdsButton"}]' >"$dir/video.json"
+game --frames 600 --clock-offset 600 --data-dir "$dir/away-video" --script "$dir/video.json" \
+  --report "$dir/video.r" >/dev/null 2>"$dir/err" || { cat "$dir/err"; fail "the offline video failed"; }
+python3 - "$dir/video.r" "$offer" <<'PY' || exit 1
+import json, sys
+r, o = json.load(open(sys.argv[1])), json.loads(sys.argv[2])
+assert "UIOfflinePanel" not in r["dialogs"] and "offlinePanel" not in r, r["dialogs"]
+gold, video = int(r["gold"]), int(o["video"])
+assert video * 0.98 <= gold <= video * 1.05, ("the video paid", gold, "for", o)
+PY
+# 6. The analytics of that run, in order (born today: still a new player).
+in_order "$dir/away-video/analytics.jsonl" newPlayer Level-1 WhenKill_IsBuff:1 newPlayer OffLine_IsVIP_Appear OffLine_IsVIP_2Click \
+  CountAllAds OffLine_NotVIP_2Click_Ads:2 WhenKill_Drag_Num:0
+
+# 5. No video ever fills: the waiting dialog counts 8 seconds from the tap
+# (frame 300), then gives up; nothing is paid and the offline dialog is still
+# there to collect.
+d="$dir/away-nofill"
+echo '{"videoFillRate": 0}' >"$d/platform.json"
+cp -r "$d" "$dir/away-nofill2"
+game --frames 770 --clock-offset 600 --data-dir "$d" --script "$dir/video.json" \
+  --report "$dir/waiting.r" >/dev/null 2>"$dir/err" || { cat "$dir/err"; fail "the no-fill run failed"; }
+check "$dir/waiting.r" '"LoadingADSPanel" in r["dialogs"] and r["gold"] == "0"' \
+  "the waiting dialog is gone before its 8 seconds"
+game --frames 900 --clock-offset 600 --data-dir "$dir/away-nofill2" --script "$dir/video.json" \
+  --report "$dir/gaveup.r" >/dev/null 2>"$dir/err" || { cat "$dir/err"; fail "the no-fill run failed"; }
+check "$dir/gaveup.r" '"LoadingADSPanel" not in r["dialogs"] and "UIOfflinePanel" in r["dialogs"] and r["gold"] == "0"' \
+  "the waiting dialog did not give up after 8 seconds, or paid"
+if grep -q CountAllAds "$dir/away-nofill2/analytics.jsonl"; then fail "a reward was counted without a video"; fi
+
 echo "scenarios: ok"
