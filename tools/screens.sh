@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Screenshots of every screen of the game in English, Chinese and Arabic, for
+# a look at clipping, overflow, missing glyphs and overlaps:
+#
+#   tools/screens.sh /tmp/screens          # binaries from $SW_BIN, default build/ci/bin
+#
+# Writes OUTDIR/<language>/<screen>.png. Each screen is reached by a headless
+# run with a scripted play on a save made for it; the language panel, which
+# only the settings reach, comes from the template preview.
+set -euo pipefail
+if [ $# -ne 1 ]; then
+  echo "usage: $0 OUTDIR" >&2
+  exit 2
+fi
+out="$1"
+bin="${SW_BIN:-build/ci/bin}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# A run that fails is reported at the end; the other screens are still made.
+game() {
+  "$bin/scoopworks" --headless "$@" >/dev/null 2>>"$work/log" ||
+    echo "ERROR: run failed: $*" >>"$work/log"
+}
+
+# A save with lines id:level open, locked records for the ids given, and the
+# player level, past the tutorial.
+grow() { # dir player-level "id:lv ..." "locked ids"
+  local d="$1"
+  rm -rf "$d"
+  game --frames 150 --data-dir "$d"
+  "$bin/scoopworks-save" dump "$d/AAAA" >"$d/base.json"
+  python3 - "$d/base.json" "$2" "$3" "$4" >"$d/grown.json" <<'PY'
+import json, sys
+save = json.load(open(sys.argv[1]))
+t = save["engineDic"][0]
+rows = [dict(t, id=int(i), lv=int(l), state=2) for i, l in (p.split(":") for p in sys.argv[3].split())]
+rows += [dict(t, id=int(i), lv=1, state=0, rebirthLv=0, unlockAdsNum=0) for i in sys.argv[4].split()]
+save["engineDic"] = rows
+save["level"] = int(sys.argv[2])
+save["guideIndex"] = 10
+print(json.dumps(save, indent=2))
+PY
+  "$bin/scoopworks-save" load "$d/grown.json" "$d/AAAA"
+}
+
+# Flicks of line 1's belt from frame A to B.
+flicks() {
+  python3 -c '
+import json, sys
+a, b = int(sys.argv[1]), int(sys.argv[2])
+out = []
+for f in range(a, b, 10):
+    out.append({"frame": f, "down": True, "x": 450, "y": 560})
+    out += [{"frame": f + i, "down": True, "x": 450 - 60 * i, "y": 560} for i in range(1, 6)]
+    out.append({"frame": f + 6, "down": False, "x": 90, "y": 560})
+print(",".join(json.dumps(s) for s in out))' "$1" "$2"
+}
+
+for lang in en:1 zh:0 ar:7; do
+  name="${lang%%:*}"; id="${lang##*:}"
+  o="$out/$name"
+  mkdir -p "$o"
+  run() { game --language "$id" "$@"; }
+
+  # The main screen of a grown factory (it shows the newest lines), line 2's
+  # level-up panel.
+  grow "$work/main" 8 "1:12 2:30 3:5" "4"
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "screenshot": "$o/main.png"},
+ {"frame": 310, "tap": "LineManager/line1_2/EngineUI/LevelButton/BeltUpBtn"},
+ {"frame": 360, "screenshot": "$o/line-levelup.png"}]
+JSON
+  run --frames 370 --data-dir "$work/main" --script "$work/s.json"
+
+  # Line 2 at 95: the offer dialog, its video, then the rebirth state at 100
+  # and the notice of a diamond rebirth without diamonds.
+  grow "$work/reb" 30 "1:95 2:95 3:95 4:95" ""
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "tap": "LineManager/line1_2/EngineUI/LevelButton/AdsUpBtn"},
+ {"frame": 340, "screenshot": "$o/offer.png"},
+ {"frame": 350, "tap": "MainUI/UITipPanel/PanelInfo/ADSAndDiamondButton/ADSButton"},
+ {"frame": 400, "screenshot": "$o/video.png"},
+ {"frame": 700, "tap": "LineManager/line1_2/EngineUI/LevelButton/BeltUpBtn"},
+ {"frame": 750, "screenshot": "$o/rebirth.png"},
+ {"frame": 760, "tap": "MainUI/BeltLevelUpUI/bg/rebirthBG/DiamondButton"},
+ {"frame": 800, "screenshot": "$o/notice.png"}]
+JSON
+  run --frames 810 --data-dir "$work/reb" --script "$work/s.json"
+
+  # Line 2's unlock offer and the new-line effect once it opens.
+  grow "$work/unl" 5 "1:10" "2"
+  cat >"$work/s.json" <<JSON
+[{"frame": 240, "screenshot": "$o/unlock-offer.png"},
+ {"frame": 250, "tap": "LineManager/line1_2/EngineUI/beltUnlock/moneyBtn"},
+ {"frame": 280, "screenshot": "$o/new-line.png"}]
+JSON
+  run --frames 290 --data-dir "$work/unl" --script "$work/s.json"
+
+  # Ten minutes away: the offline dialog; with no video filling, the waiting
+  # dialog over it.
+  rm -rf "$work/off"
+  game --frames 150 --data-dir "$work/off"
+  echo '{"videoFillRate": 0}' >"$work/off/platform.json"
+  cat >"$work/s.json" <<JSON
+[{"frame": 290, "screenshot": "$o/offline.png"},
+ {"frame": 300, "tap": "MainUI/UIOfflinePanel/PanelInfo/AdsButton"},
+ {"frame": 360, "screenshot": "$o/waiting.png"}]
+JSON
+  run --frames 370 --clock-offset 600 --data-dir "$work/off" --script "$work/s.json"
+
+  # A new game played to its first player level: the level-up dialog.
+  rm -rf "$work/new"
+  cat >"$work/s.json" <<JSON
+[$(flicks 200 1200),
+ {"frame": 1210, "tap": "LineManager/line0_1/EngineUI/LevelButton/BeltUpBtn"},
+ {"frame": 1260, "tap": "MainUI/BeltLevelUpUI/bg/upButton"},
+ {"frame": 1290, "tap": "MainUI/BeltLevelUpUI/bg/closeButton"},
+ $(flicks 1340 2800),
+ {"frame": 2810, "tap": "MainUI/TopPanel/TopBG/UpBtn"},
+ {"frame": 2870, "screenshot": "$o/level-up.png"}]
+JSON
+  run --frames 2880 --data-dir "$work/new" --script "$work/s.json"
+
+  "$bin/scoopworks-preview" Prefabs/UI/languagePanelUI --out "$o/language.png" --language "$id" \
+    >/dev/null 2>>"$work/log"
+done
+ls "$out"/*/*.png
+if grep -q '^ERROR: --script\|not taken\|^ERROR: run failed' "$work/log"; then
+  grep '^ERROR: --script\|not taken\|^ERROR: run failed' "$work/log" >&2
+  exit 1
+fi
