@@ -8,6 +8,10 @@
 //                           player starts (only lines near it run)
 //   BM_FactoryFrame/40/100  all forty lines at level 100, every one running
 //   BM_FactoryDraw/...      the same, drawn at 1080 x 1920
+//   BM_MainScreen/p/d       the start view with the main screen's panels:
+//                           p = 0 the top bar only, 1 the line level-up
+//                           panel, the offline dialog and the offer dialog
+//                           open over it; d = 1 also draws
 //
 // Counters: p50/p99/max of the frame in ms (one sample per frame), bodies the
 // solver sees, draw calls of the last frame. The factory warms up for 20
@@ -42,6 +46,8 @@
 #include "game/lines/BeltScroll.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
+#include "game/ui/GameUIMgr.h"
+#include "game/ui/UITipPanel.h"
 
 namespace {
 
@@ -157,5 +163,37 @@ void BM_FactoryDraw(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.stats().drawCalls;
 }
 BENCHMARK(BM_FactoryDraw)->Args({8, 0})->Args({40, 100})->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreen(benchmark::State& state) {
+    quietLog();
+    const bool panels = state.range(0) != 0, draw = state.range(1) != 0;
+    std::unique_ptr<eng::GLContext> ctx;
+    eng::GLContextDef def;
+    def.width = 1080;
+    def.height = 1920;
+    def.offscreen = true;
+    if (draw) {
+        std::string error;
+        ctx = eng::GLContext::create(def, error);
+        if (!ctx) {
+            state.SkipWithError(("no offscreen GL: " + error).c_str());
+            return;
+        }
+    }
+    Factory f(8, 0);
+    if (panels) {
+        GameUIMgr& ui = *GameUIMgr::getInst();
+        ui.openBeltLevelUpUI(CommonWorkFlow::Callback<int>{}, 1);
+        ui.openTip(TipType::offLineTip, {}, 600, "");
+        if (auto* tip = ui.uiTipPanel.get()) tip->OnShow(gameEventType::none, 1);
+        f.step(60); // past the pop-ins
+    }
+    eng::Renderer renderer;
+    std::function<void()> render;
+    if (draw) render = [&] { renderer.renderWorld(*f.world, def.width, def.height); };
+    runFrames(state, f, render);
+    if (draw) state.counters["draw_calls"] = renderer.stats().drawCalls;
+}
+BENCHMARK(BM_MainScreen)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 } // namespace
