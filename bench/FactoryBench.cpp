@@ -158,7 +158,10 @@ void BM_FactoryDraw(benchmark::State& state) {
     }
     Factory f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     eng::Renderer renderer;
-    auto render = [&] { renderer.renderWorld(*f.world, def.width, def.height); };
+    auto render = [&] {
+        renderer.renderWorld(*f.world, def.width, def.height);
+        ctx->finish(); // the software renderer draws on its own threads
+    };
     runFrames(state, f, render);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
 }
@@ -190,7 +193,11 @@ void BM_MainScreen(benchmark::State& state) {
     }
     eng::Renderer renderer;
     std::function<void()> render;
-    if (draw) render = [&] { renderer.renderWorld(*f.world, def.width, def.height); };
+    if (draw)
+        render = [&] {
+            renderer.renderWorld(*f.world, def.width, def.height);
+            ctx->finish(); // the software renderer draws on its own threads
+        };
     runFrames(state, f, render);
     if (draw) state.counters["draw_calls"] = renderer.stats().drawCalls;
 }

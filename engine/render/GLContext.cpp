@@ -147,4 +147,8 @@ void GLContext::swap() {
     SDL_GL_SwapWindow(m_window);
 }
 
+void GLContext::finish() {
+    glFinish();
+}
+
 } // namespace eng

@@ -38,6 +38,9 @@ public:
     void drawableSize(int& width, int& height) const;
     void setSwapInterval(int interval);
     void swap();
+    // Waits until the GPU has done everything asked of it so far: a timing
+    // that ends here counts the drawing, not just the handing over.
+    void finish();
     // "OpenGL ES 3.2 Mesa 22.3.6 / llvmpipe (...)", for logs and test output.
     const std::string& description() const { return m_description; }
 
