@@ -22,39 +22,7 @@ game() {
     echo "ERROR: run failed: $*" >>"$work/log"
 }
 
-# A save with lines id:level open, locked records for the ids given, and the
-# player level, past the tutorial.
-grow() { # dir player-level "id:lv ..." "locked ids"
-  local d="$1"
-  rm -rf "$d"
-  game --frames 150 --data-dir "$d"
-  "$bin/scoopworks-save" dump "$d/AAAA" >"$d/base.json"
-  python3 - "$d/base.json" "$2" "$3" "$4" >"$d/grown.json" <<'PY'
-import json, sys
-save = json.load(open(sys.argv[1]))
-t = save["engineDic"][0]
-rows = [dict(t, id=int(i), lv=int(l), state=2) for i, l in (p.split(":") for p in sys.argv[3].split())]
-rows += [dict(t, id=int(i), lv=1, state=0, rebirthLv=0, unlockAdsNum=0) for i in sys.argv[4].split()]
-save["engineDic"] = rows
-save["level"] = int(sys.argv[2])
-save["guideIndex"] = 10
-print(json.dumps(save, indent=2))
-PY
-  "$bin/scoopworks-save" load "$d/grown.json" "$d/AAAA"
-}
-
-# Flicks of line 1's belt from frame A to B.
-flicks() {
-  python3 -c '
-import json, sys
-a, b = int(sys.argv[1]), int(sys.argv[2])
-out = []
-for f in range(a, b, 10):
-    out.append({"frame": f, "down": True, "x": 450, "y": 560})
-    out += [{"frame": f + i, "down": True, "x": 450 - 60 * i, "y": 560} for i in range(1, 6)]
-    out.append({"frame": f + 6, "down": False, "x": 90, "y": 560})
-print(",".join(json.dumps(s) for s in out))' "$1" "$2"
-}
+source "$(dirname "$0")/lib/play-setup.sh"
 
 for lang in en:1 zh:0 ar:7; do
   name="${lang%%:*}"; id="${lang##*:}"

@@ -124,9 +124,6 @@ void GameMgr::buildFromArchive(Archive& archive) {
 }
 
 void GameMgr::Start() {
-    // The main screen will own this once it exists: the first start picks
-    // the device's language before any panel shows text.
-    Localization::chooseFirstStartLanguage();
     playTime = 0;
     StartCoroutine(timeCount());
     GetOutLineFragment();

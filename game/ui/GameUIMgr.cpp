@@ -67,7 +67,6 @@ void GameUIMgr::Deserialize(eng::FieldReader& f) {
 void GameUIMgr::Awake() {
     inst = this;
     Ports::setMainScreen(this);
-    m_firstLaunch = !eng::PlayerPrefs::HasKey("languageID");
 }
 
 void GameUIMgr::Start() {
@@ -80,7 +79,7 @@ void GameUIMgr::OnDestroy() {
 }
 
 void GameUIMgr::startUp() {
-    if (m_firstLaunch || !eng::PlayerPrefs::HasKey("languageID")) openLanguageUI(true);
+    if (!eng::PlayerPrefs::HasKey("languageID")) openLanguageUI(true);
 
     // The privacy panel is not part of the game yet (openSecret says what
     // happens until it is), so a player who was never asked still reaches

@@ -116,7 +116,4 @@ private:
 
     static inline GameUIMgr* inst = nullptr;
     int m_openWindowCount = 0;
-    // "languageID" was absent when the screen woke: the game state picks the
-    // language in its own Start, before this Start runs.
-    bool m_firstLaunch = false;
 };

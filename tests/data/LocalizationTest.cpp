@@ -43,7 +43,10 @@ protected:
 } // namespace
 
 TEST_F(LanguageSwitchTest, FirstStartChoiceIsStoredAndLaterStartsKeepIt) {
-    // The fixture's first frame already chose from the device and saved it.
+    // The main screen makes this choice at the first start; this fixture has
+    // the game state only.
+    ASSERT_FALSE(eng::PlayerPrefs::HasKey("languageID"));
+    Localization::chooseFirstStartLanguage();
     ASSERT_TRUE(eng::PlayerPrefs::HasKey("languageID"));
     Localization::selectLanguage(0);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("languageID", -1), 0);

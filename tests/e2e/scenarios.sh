@@ -9,40 +9,7 @@ trap 'rm -rf "$dir"' EXIT
 game() { "$bin/scoopworks" --headless "$@"; }
 fail() { echo "scenarios: $*"; exit 1; }
 
-# A save with the given lines (id:level, unlocked) and player level, past the
-# tutorial; "locked" ids get a record that is not open yet, as a real game
-# has for the line it offers next.
-grow() { # dir player-level "id:lv ..." "locked ids"
-  local d="$1"
-  game --frames 150 --data-dir "$d" >/dev/null 2>&1
-  "$bin/scoopworks-save" dump "$d/AAAA" >"$d/base.json"
-  python3 - "$d/base.json" "$2" "$3" "$4" >"$d/grown.json" <<'PY'
-import json, sys
-save = json.load(open(sys.argv[1]))
-t = save["engineDic"][0]
-rows = [dict(t, id=int(i), lv=int(l), state=2) for i, l in (p.split(":") for p in sys.argv[3].split())]
-rows += [dict(t, id=int(i), lv=1, state=0, rebirthLv=0, unlockAdsNum=0) for i in sys.argv[4].split()]
-save["engineDic"] = rows
-save["level"] = int(sys.argv[2])
-save["guideIndex"] = 10
-print(json.dumps(save, indent=2))
-PY
-  "$bin/scoopworks-save" load "$d/grown.json" "$d/AAAA"
-  rm -f "$d/analytics.jsonl"
-}
-
-# Flicks of line 1's belt from frame A to B, one every 10 frames.
-flicks() {
-  python3 -c '
-import json, sys
-a, b = int(sys.argv[1]), int(sys.argv[2])
-out = []
-for f in range(a, b, 10):
-    out.append({"frame": f, "down": True, "x": 450, "y": 560})
-    out += [{"frame": f + i, "down": True, "x": 450 - 60 * i, "y": 560} for i in range(1, 6)]
-    out.append({"frame": f + 6, "down": False, "x": 90, "y": 560})
-print(",".join(json.dumps(s) for s in out))' "$1" "$2"
-}
+source "$(dirname "$0")/../../tools/lib/play-setup.sh"
 
 # Reads a report and checks a Python expression on it (r), naming the file.
 check() { # report expression message
