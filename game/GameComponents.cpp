@@ -6,20 +6,22 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIComponents.h"
-#include "game/framework/FrameworkComponents.h"
-#include "game/framework/ScreenUtils.h"
 #include "game/core/GameController.h"
 #include "game/core/GameMgr.h"
 #include "game/core/LoadingScene.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/Localization.h"
-#include "game/lines/LineComponents.h"
-#include "game/platform/PlatformComponents.h"
-#include "game/ui/ScreenComponents.h"
-#include "game/upgrades/UpgradeComponents.h"
+#include "game/effects/EffectComponents.h"
+#include "game/events/EventComponents.h"
+#include "game/framework/FrameworkComponents.h"
+#include "game/framework/ScreenUtils.h"
 #include "game/framework/WebRequestMonitor.h"
 #include "game/framework/WindowStack.h"
+#include "game/lines/LineComponents.h"
+#include "game/platform/PlatformComponents.h"
 #include "game/save/ArchiveMgr.h"
+#include "game/ui/ScreenComponents.h"
+#include "game/upgrades/UpgradeComponents.h"
 
 void registerGameComponents() {
     using eng::ComponentRegistry;
@@ -33,6 +35,8 @@ void registerGameComponents() {
     registerPlatformComponents();
     registerScreenComponents();
     registerUpgradeComponents();
+    registerEffectComponents();
+    registerEventComponents();
     ComponentRegistry::add<LoadingScene>("LoadingScene");
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");

@@ -7,6 +7,7 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UI.h"
 #include "game/core/GameMgr.h"
 #include "game/lines/GatherAnimation.h"
 #include "game/platform/PlatformHelper.h"
@@ -62,6 +63,12 @@ void GameUIMgr::Deserialize(eng::FieldReader& f) {
     f.read("openNewBeltEffectPre", openNewBeltEffectPre);
     eng::readRef(f, "uIOfflinePanel", uIOfflinePanel);
     eng::readRef(f, "uILevelUpPanel", uILevelUpPanel);
+    eng::readRef(f, "eventUI", eventUI);
+    eng::readRef(f, "uidashboard", uidashboard);
+    eng::readRef(f, "commonTipUI", commonTipUI);
+    eng::readRef(f, "subscribeBuffButton", subscribeBuffButton);
+    eng::readRef(f, "subscribeBuffText", subscribeBuffText);
+    eng::readRef(f, "vipItem", vipItem);
 }
 
 void GameUIMgr::Awake() {

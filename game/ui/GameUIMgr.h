@@ -13,10 +13,15 @@
 #include "engine/scene/ObjectRef.h"
 #include "game/base/Ports.h"
 #include "game/framework/Callback.h"
+#include "game/ui/EventPanels.h"
 
 #include <optional>
 #include <string>
 
+namespace eng::ui {
+class Button;
+class Text;
+} // namespace eng::ui
 class BeltLevelUpPanel;
 class GatherAnimationController;
 class LoadingADSPanel;
@@ -25,16 +30,6 @@ class TopPanelUI;
 class UILevelUpPanel;
 class UIOfflinePanel;
 class UITipPanel;
-
-enum class TipType : int {
-    virusAccelerate = 0,
-    productivityAccelerate = 1,
-    mysteriousGift = 2,
-    superAccelerate = 3,
-    eventStatueTip = 4,
-    offLineTip = 5,
-    lvUpTip = 6,
-};
 
 class GameUIMgr : public eng::Component, public MainScreenPort {
 public:
@@ -98,6 +93,12 @@ public:
     std::string openNewBeltEffectPre = "Prefabs/UI/openNewBeltEffect";
     eng::ObjectRef<UIOfflinePanel> uIOfflinePanel;
     eng::ObjectRef<UILevelUpPanel> uILevelUpPanel;
+    eng::ObjectRef<EventBarPanel> eventUI;
+    eng::ObjectRef<DashboardPanel> uidashboard;
+    eng::ObjectRef<EventTipDialog> commonTipUI;
+    eng::ObjectRef<eng::ui::Button> subscribeBuffButton;
+    eng::ObjectRef<eng::ui::Text> subscribeBuffText;
+    eng::ObjectRef<eng::GameObject> vipItem;
 
     // Templates made on demand.
     static constexpr const char* kSecretPath = "Prefabs/UI/secretUI";

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the camera and mesh effects with the engine.
+void registerEffectComponents();

@@ -1,0 +1,13 @@
+#include "game/events/EventComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/events/CommonTipUI.h"
+#include "game/events/Dashboard.h"
+#include "game/events/EventUI.h"
+
+void registerEventComponents() {
+    using eng::ComponentRegistry;
+    ComponentRegistry::add<EventUI>("EventUI");
+    ComponentRegistry::add<CommonTipUI>("CommonTipUI");
+    ComponentRegistry::add<Dashboard>("Dashboard");
+}
