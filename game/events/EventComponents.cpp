@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/events/CommonTipUI.h"
 #include "game/events/Dashboard.h"
+#include "game/events/EventPanelPreview.h"
 #include "game/events/EventUI.h"
 
 void registerEventComponents() {
@@ -10,4 +11,5 @@ void registerEventComponents() {
     ComponentRegistry::add<EventUI>("EventUI");
     ComponentRegistry::add<CommonTipUI>("CommonTipUI");
     ComponentRegistry::add<Dashboard>("Dashboard");
+    ComponentRegistry::add<EventPanelPreview>("EventPanelPreview");
 }
