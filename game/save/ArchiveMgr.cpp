@@ -205,14 +205,16 @@ void ArchiveMgr::LoadDashboardJson() {
     // time off, would charge the player for a boost that is not there or one
     // that never runs out. Without a table the dashboard stays off.
     Config::dashboardJSONDataList.clear();
-    const std::string file = eng::Resources::fileName("Config/DashboardJson");
+    auto text = eng::Resources::loadText("Config/DashboardJson");
+    // A missing table is named by the file the game looks for.
+    const std::string file =
+        text ? eng::Resources::fileName("Config/DashboardJson") : "Config/DashboardJson.json";
     const char* fix = "every entry needs a whole \"Duration\" of at least 1 second and a "
                       "\"Multiple\" above 0";
     auto refuse = [&](const std::string& why) {
         eng::log::error("the dashboard table " + file + " is refused: " + why + "; " + fix +
                         ". The dashboard is off until the table is fixed");
     };
-    auto text = eng::Resources::loadText("Config/DashboardJson");
     if (!text) return refuse("the file is missing");
     auto j = nlohmann::json::parse(*text, nullptr, false);
     auto steps = j.is_object() ? j.find("Dashboard") : j.end();
