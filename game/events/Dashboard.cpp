@@ -57,11 +57,9 @@ bool tableUsable() {
     return !Config::dashboardJSONDataList.empty();
 }
 
-void setText(eng::ui::Text* t, const std::string& s) {
-    if (t) t->setText(s);
-}
-
 } // namespace
+
+using dialog_parts::setText;
 
 float Dashboard::needleAngle(int mlevel) {
     const int last = static_cast<int>(angleArrays.size()) - 1;
