@@ -11,6 +11,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/LogicScheduler.h"
 #include "game/data/GameDataMgr.h"
+#include "game/framework/FactoryControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/Config.h"
 #include "game/ui/DialogParts.h"
@@ -107,7 +108,16 @@ void Dashboard::bind() {
     if (closeButton) closeButton->onClick.addListener([this] { onClose(); });
 }
 
+// The factory under the panel holds still while it is up (the panel counts
+// itself as a window through the main screen, not through BaseUI).
+void Dashboard::OnEnable() {
+    if (auto* factory = CommonWorkFlow::FactoryControl::current()) factory->blockControl();
+}
+
 void Dashboard::OnDisable() {
+    MainScreenPort* main = Ports::mainScreen();
+    if (!main || main->openWindowCount() <= 0)
+        if (auto* factory = CommonWorkFlow::FactoryControl::current()) factory->delayControl();
     // However the panel went away, its loops go with it.
     if (CommonWorkFlow::LogicScheduler* s = dialog_parts::scheduler()) {
         s->UnSchedule(kVideoLoopKey);

@@ -42,6 +42,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     void InitNeedleState() override;

@@ -41,6 +41,8 @@ TEST_F(DashboardTest, DiamondBoostsClimbTheLadderAndTheNeedleFollowsEachStep) {
     const int windows = main->openWindowCount();
     open();
     EXPECT_EQ(main->openWindowCount(), windows + 1);
+    EXPECT_FALSE(game->canControl);
+    EXPECT_EQ(textAt(dashboard(), "TopPanel/DiamondInfo/Text"), "100");
     EXPECT_FLOAT_EQ(needle(), 78.0f);
     EXPECT_EQ(contentText(), content("1"));
     EXPECT_EQ(timeText(), "00:00:00");
@@ -78,6 +80,9 @@ TEST_F(DashboardTest, DiamondBoostsClimbTheLadderAndTheNeedleFollowsEachStep) {
     click(dashboard(), "Panel/CloseButton");
     EXPECT_FALSE(shown(dashboard(), "Panel"));
     EXPECT_EQ(main->openWindowCount(), windows);
+    EXPECT_EQ(textAt(dashboard(), "TopPanel/DiamondInfo/Text"), "70");
+    seconds(0.4);
+    EXPECT_TRUE(game->canControl);
     EXPECT_FALSE(game->mLogicScheduler.IsScheduled(Dashboard::kVideoLoopKey));
     EXPECT_FALSE(game->mLogicScheduler.IsScheduled(Dashboard::kReadOutKey));
     open();
