@@ -6,7 +6,7 @@
 #
 # Writes OUTDIR/<language>/<screen>.png. Each screen is reached by a headless
 # run with a scripted play on a save made for it; the language panel, which
-# only the settings reach, comes from the template preview.
+# only the settings reach, and the event panels come from template previews.
 set -euo pipefail
 if [ $# -ne 1 ]; then
   echo "usage: $0 OUTDIR" >&2
@@ -91,6 +91,13 @@ JSON
 
   "$bin/scoopworks-preview" Prefabs/UI/languagePanelUI --out "$o/language.png" --language "$id" \
     >/dev/null 2>>"$work/log"
+  # The event panels set up by their previews: the dashboard at rest and at
+  # level 3, an information tip and the statue's award tip.
+  for p in DashboardLevel0:dashboard-0 DashboardLevel3:dashboard-3 EventTipInfo:event-tip-info \
+    EventTipAward:event-tip-award; do
+    "$bin/scoopworks-preview" "Prefabs/Preview/${p%%:*}" --out "$o/${p##*:}.png" \
+      --language "$id" --frames 40 >/dev/null 2>>"$work/log"
+  done
 done
 ls "$out"/*/*.png
 if grep -q '^ERROR: --script\|not taken\|^ERROR: run failed' "$work/log"; then

@@ -98,16 +98,16 @@ void CommonTipUI::openTip(TipType tipType, CommonWorkFlow::Callback<int> call, i
     callBack = std::move(call);
     m_open = true;
     const int type = static_cast<int>(tipType);
-    if (type >= 0 && type <= static_cast<int>(TipType::superAccelerate)) {
-        onlyTip = true;
+    if (type >= 0 && type <= static_cast<int>(TipType::eventStatueTip)) {
+        onlyTip = tipType != TipType::eventStatueTip;
         GameMgr* gm = GameMgr::getInst();
         fillTip(kTips[type].msgId, kTips[type].icon,
                 gm ? gm->getOffLineGold(tipInt) : BigInteger(0));
-        oneButtonLayout();
-    } else if (tipType == TipType::eventStatueTip) {
-        GameMgr* gm = GameMgr::getInst();
-        fillTip(kTips[type].msgId, kTips[type].icon,
-                gm ? gm->getOffLineGold(tipInt) : BigInteger(0));
+        if (onlyTip) oneButtonLayout();
+    } else {
+        // Not a kind of this dialog: nothing to pay, and one button that closes it.
+        goldNum = BigInteger(0);
+        if (m_vip) m_vip->gameObject().SetActive(false);
     }
     playOpening();
 }
@@ -157,7 +157,7 @@ void CommonTipUI::playOpening() {
 }
 
 void CommonTipUI::onSureClick() {
-    if (!havaTip() || !onlyTip) return;
+    if (!havaTip() || curTipType == TipType::eventStatueTip) return;
     m_open = false;
     // Closing first lets the callback open the next tip without this close
     // taking it away.
@@ -167,7 +167,7 @@ void CommonTipUI::onSureClick() {
 }
 
 void CommonTipUI::onVipClick() {
-    if (!havaTip() || onlyTip) return;
+    if (!havaTip() || curTipType != TipType::eventStatueTip) return;
     m_open = false;
     const BigInteger paid = goldNum * BigInteger(kVipTimes);
     close();

@@ -220,9 +220,12 @@ void GameUIMgr::OpenDashboard(int index) {
     DashboardPanel* panel = uidashboard.get();
     if (index != 0) {
         if (!panel) return;
-        setOpenWindowCount(m_openWindowCount + 1);
-        showGuide(false);
-        show(panel);
+        // Opened again while up, it is still one window.
+        if (!panel->gameObject().activeSelf()) {
+            setOpenWindowCount(m_openWindowCount + 1);
+            showGuide(false);
+            show(panel);
+        }
         panel->InitNeedleState();
     } else {
         // Closing a panel that is not open must not unbalance the count.

@@ -40,6 +40,7 @@ TEST_F(DashboardTest, DiamondBoostsClimbTheLadderAndTheNeedleFollowsEachStep) {
     Config::CurrentDiamond = 100;
     const int windows = main->openWindowCount();
     open();
+    main->OpenDashboard(1); // a second open is the same window
     EXPECT_EQ(main->openWindowCount(), windows + 1);
     EXPECT_FALSE(game->canControl);
     EXPECT_EQ(textAt(dashboard(), "TopPanel/DiamondInfo/Text"), "100");
