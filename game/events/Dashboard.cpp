@@ -49,9 +49,14 @@ void report(const std::string& name, int value = -1) {
     }
 }
 
-// "PricePanel_Click3", and from the tenth boost on one name for them all.
-std::string clickName(int boost) {
-    return boost < 10 ? "PricePanel_Click" + std::to_string(boost) : "PricePanel_Click10+";
+// The video boost's reports: the click names the boost it asks for, the
+// reward the level it reached; from ten on one name serves them all.
+std::string videoClickName(int mlevel) {
+    return mlevel < 10 ? "PricePanel_Click" + std::to_string(mlevel + 1) : "PricePanel_Click10+";
+}
+std::string videoRewardName(int mlevel) {
+    return mlevel < 10 ? "PricePanel_Click" + std::to_string(mlevel) + "_ADS"
+                       : "PricePanel_Click10+_ADS";
 }
 
 bool tableUsable() {
@@ -197,7 +202,7 @@ void Dashboard::setVideoButton(bool clickable) {
 void Dashboard::onVideoClick() {
     if (!tableUsable() || (ADSPlayButton && !ADSPlayButton->interactable())) return;
     setVideoButton(false);
-    report(clickName(Config::dashboardInfo.mlevel + 1));
+    report(videoClickName(Config::dashboardInfo.mlevel));
     eng::Handle<Dashboard> self(this);
     playRewardedVideo([self] {
         // The video was watched: the boost is the player's even if the panel
@@ -206,8 +211,7 @@ void Dashboard::onVideoClick() {
         if (!main || !tableUsable()) return;
         main->AddDashboardBuff();
         Config::dashboardInfo.mlevel += 1;
-        const int boost = Config::dashboardInfo.mlevel;
-        report(boost < 10 ? clickName(boost) + "_ADS" : "PricePanel_Click10+_ADS", 2);
+        report(videoRewardName(Config::dashboardInfo.mlevel), 2);
         if (Dashboard* me = self.get(); me && me->isActiveAndEnabled()) me->afterBoost();
     });
 }

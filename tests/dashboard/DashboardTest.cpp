@@ -129,6 +129,28 @@ TEST_F(DashboardTest, AVideoBoostGoesThroughTheRewardFlowAndLandsEvenAfterTheClo
     EXPECT_TRUE(clickable(dashboard(), "Panel/DiamondButton"));
 }
 
+TEST_F(DashboardTest, VideoReportsNameTheBoostUpToTheTenthAndThenOneNameForAll) {
+    start();
+    struct Case {
+        int mlevel;
+        const char* click;
+        const char* reward;
+    };
+    for (const Case& c : {Case{8, "PricePanel_Click9", "PricePanel_Click9_ADS:2"},
+                          Case{9, "PricePanel_Click10", "PricePanel_Click10+_ADS:2"},
+                          Case{10, "PricePanel_Click10+", "PricePanel_Click10+_ADS:2"}}) {
+        SCOPED_TRACE(c.mlevel);
+        Config::dashboardInfo = {600, c.mlevel, 5.0f};
+        open();
+        seconds(0.6);
+        click(dashboard(), "Panel/Button");
+        videos.finish();
+        EXPECT_EQ(Config::dashboardInfo.mlevel, c.mlevel + 1);
+        EXPECT_EQ(events(), (Events{c.click, c.reward}));
+        click(dashboard(), "Panel/CloseButton");
+    }
+}
+
 TEST_F(DashboardTest, ShortOfDiamondsTheBoostIsRefusedWithTheNotice) {
     start();
     Config::CurrentDiamond = 4;
