@@ -75,10 +75,10 @@ def shop():
 
 def gauge():
     needle = node("Needle", [rect((28, 96), (0, 0), pivot=(0.5, 0.167)),
-                             image("UITextureGroups/gauge_needle", raycast=False)])
+                             image("UITextureGroups/mini_gauge_needle", raycast=False)])
     hub = node("NeedleParent", [rect((10, 10), (0, 6), anchor=(0.5, 0))], [needle])
     dial = node("BG", [rect((220, 130), (0, 66), anchor=(0.5, 0), pivot=(0.5, 0)),
-                       image("UITextureGroups/gauge_dial", raycast=False)], [hub])
+                       image("UITextureGroups/mini_gauge_dial", raycast=False)], [hub])
     label = dict(size=36, color=WHITE, fit=20)
     window1 = node("Window1", [rect((250, 64), (0, 36), anchor=(0.5, 0)),
                                image("UITextureGroups/hud_pill", sliced=True, raycast=False)], [

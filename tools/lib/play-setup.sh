@@ -32,9 +32,13 @@ PY
     python3 - "$d/prefs.json" <<'PY'
 import json, sys
 prefs = json.load(open(sys.argv[1]))
-prefs["subscribedCount"] = 0
+user = json.loads(prefs["UserData"])
+user["subscribedCount"] = 0
+prefs["UserData"] = json.dumps(user)
 json.dump(prefs, open(sys.argv[1], "w"))
 PY
+    # Edited by hand: read by its format alone, as a file from before checksums.
+    rm -f "$d/prefs.json.sum" "$d/prefs.json.bak"
   fi
   # What the set-up runs sent is not part of what is played next.
   rm -f "$d/analytics.jsonl"
