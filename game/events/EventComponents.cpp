@@ -5,6 +5,7 @@
 #include "game/events/CommonTipUI.h"
 #include "game/events/Dashboard.h"
 #include "game/events/EventBtnAds.h"
+#include "game/events/EventPanelPreview.h"
 #include "game/events/EventUI.h"
 
 void registerEventComponents() {
@@ -14,4 +15,5 @@ void registerEventComponents() {
     ComponentRegistry::add<EventBtnAds>("EventBtnAds");
     ComponentRegistry::add<CommonTipUI>("CommonTipUI");
     ComponentRegistry::add<Dashboard>("Dashboard");
+    ComponentRegistry::add<EventPanelPreview>("EventPanelPreview");
 }

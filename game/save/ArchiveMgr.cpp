@@ -1,8 +1,5 @@
 #include "game/save/ArchiveMgr.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Device.h"
@@ -15,6 +12,9 @@
 #include "game/framework/TimeHelper.h"
 #include "game/save/Config.h"
 #include "game/save/PrefRecord.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 ArchiveMgr::~ArchiveMgr() {
     if (instance == this) instance = nullptr;
@@ -41,7 +41,8 @@ void ArchiveMgr::loadDeveloperSettings() {
     if (!text) return;
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object()) {
-        eng::log::warn("developer settings in " + file.string() + " are not a JSON object; ignored");
+        eng::log::warn("developer settings in " + file.string() +
+                       " are not a JSON object; ignored");
         return;
     }
     isTest = j.value("isTest", isTest);
@@ -55,7 +56,9 @@ std::filesystem::path ArchiveMgr::archivePath() const {
     return eng::Device::persistentDataPath() / ArchiveName;
 }
 
-bool ArchiveMgr::isNewPlayer() const { return curArchive.birthDay == GameDataUtils::getCurDayString(); }
+bool ArchiveMgr::isNewPlayer() const {
+    return curArchive.birthDay == GameDataUtils::getCurDayString();
+}
 
 void ArchiveMgr::registerState(ArchiveState& state) {
     m_state = &state;
@@ -189,8 +192,8 @@ void ArchiveMgr::SaveAllBuff() {
 void ArchiveMgr::LoadDateTime() {
     // "2021_3_7": plain numbers, no leading zeros.
     const auto now = CommonWorkFlow::TimeHelper::GetCurrentTime();
-    const std::string today = std::to_string(now.Year()) + "_" + std::to_string(now.Month()) +
-                              "_" + std::to_string(now.Day());
+    const std::string today = std::to_string(now.Year()) + "_" + std::to_string(now.Month()) + "_" +
+                              std::to_string(now.Day());
     if (today != Config::currentDayStr) {
         Config::currentDayStr = today;
         Config::subscribedCount = 5;
@@ -198,32 +201,49 @@ void ArchiveMgr::LoadDateTime() {
 }
 
 void ArchiveMgr::LoadDashboardJson() {
+    // The table is all or nothing: a ladder with a hole, or a step that takes
+    // time off, would charge the player for a boost that is not there or one
+    // that never runs out. Without a table the dashboard stays off.
     Config::dashboardJSONDataList.clear();
-    const std::string file = eng::Resources::fileName("Config/DashboardJson");
     auto text = eng::Resources::loadText("Config/DashboardJson");
-    auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    // A missing table is named by the file the game looks for.
+    const std::string file =
+        text ? eng::Resources::fileName("Config/DashboardJson") : "Config/DashboardJson.json";
+    const char* fix = "every entry needs a whole \"Duration\" of at least 1 second and a "
+                      "\"Multiple\" above 0";
+    auto refuse = [&](const std::string& why) {
+        eng::log::error("the dashboard table " + file + " is refused: " + why + "; " + fix +
+                        ". The dashboard is off until the table is fixed");
+    };
+    if (!text) return refuse("the file is missing");
+    auto j = nlohmann::json::parse(*text, nullptr, false);
     auto steps = j.is_object() ? j.find("Dashboard") : j.end();
-    if (!j.is_object() || steps == j.end() || !steps->is_array()) {
-        eng::log::error("the dashboard table Config/DashboardJson is missing or damaged");
-        return;
-    }
-    // Each step's place is its level, so a bad step ends the ladder there
-    // rather than moving every later step down one.
+    if (!j.is_object() || steps == j.end() || !steps->is_array())
+        return refuse("it is not a JSON object with an array \"Dashboard\"");
+    if (steps->empty()) return refuse("the array \"Dashboard\" is empty");
+
     eng::ContentErrors problems;
-    for (std::size_t i = 0; i < steps->size() && !problems.failed(); ++i) {
-        eng::FieldReader e((*steps)[i], file + ": entry Dashboard[" + std::to_string(i) + "]",
-                           problems);
+    std::vector<UiDashboardInfo> table;
+    for (std::size_t i = 0; i < steps->size(); ++i) {
+        const std::string where = "entry Dashboard[" + std::to_string(i) + "]";
+        eng::FieldReader e((*steps)[i], file + ": " + where, problems);
         UiDashboardInfo info;
-        e.read("Duration", info.duration);
         info.mlevel = static_cast<std::int32_t>(i);
-        e.read("Multiple", info.multiple);
+        const bool hasDuration = e.read("Duration", info.duration);
+        const bool hasMultiple = e.read("Multiple", info.multiple);
         e.reportUnread(eng::FieldReader::Unread::Warning);
-        if (!problems.failed()) Config::dashboardJSONDataList.push_back(info);
+        if (problems.failed()) break;
+        if (!hasDuration || !hasMultiple)
+            return refuse(where + " has no \"" + (hasDuration ? "Multiple" : "Duration") + "\"");
+        if (info.duration < 1)
+            return refuse(where + " has the duration " + std::to_string(info.duration));
+        if (!(info.multiple > 0.0f))
+            return refuse(where + " has the multiple " + std::to_string(info.multiple));
+        table.push_back(info);
     }
     problems.logWarnings();
-    if (problems.failed())
-        eng::log::error(problems.summary() + "; the dashboard stops at step " +
-                        std::to_string(Config::dashboardJSONDataList.size()));
+    if (problems.failed()) return refuse(problems.summary());
+    Config::dashboardJSONDataList = std::move(table);
 }
 
 void ArchiveMgr::LoadDashboardInfo() {

@@ -39,7 +39,7 @@ public:
     void SaveAllBuff();
     void LoadDateTime();
     // The dashboard's steps ("Config/DashboardJson") and its running state.
-    void LoadDashboardJson();
+    static void LoadDashboardJson();
     void LoadDashboardInfo();
     void SaveDashboardInfo();
 

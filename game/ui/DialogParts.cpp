@@ -1,10 +1,12 @@
 #include "game/ui/DialogParts.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Handle.h"
 #include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataMgr.h"
 #include "game/platform/PlatformHelper.h"
+#include "game/save/Config.h"
 #include "game/ui/GameUIMgr.h"
 
 namespace dialog_parts {
@@ -43,6 +45,26 @@ CommonWorkFlow::LogicScheduler* scheduler() {
 
 GameUIMgr* mainScreen() {
     return dynamic_cast<GameUIMgr*>(Ports::mainScreen());
+}
+
+void runTopPanelReadOut(eng::Component& panel, const std::string& key) {
+    GameMgr* gm = GameMgr::getInst();
+    if (!gm) return;
+    eng::GameObject& root = panel.gameObject();
+    auto put = [&root](const char* path, const std::string& s) {
+        if (eng::GameObject* o = root.Find(path))
+            if (auto* t = o->GetComponent<eng::ui::Text>()) t->setText(s);
+    };
+    put("TopPanel/MoneyInfo/Text", "$" + gm->getUnitMorePointString(gm->gold(), 3));
+    put("TopPanel/DiamondInfo/Text", std::to_string(Config::CurrentDiamond));
+    put("TopPanel/ProfitInfo/Text", gm->getProfitPercentText());
+    eng::Handle<eng::Component> self(&panel);
+    gm->mLogicScheduler.Schedule(
+        [self, key] {
+            if (eng::Component* me = self.get(); me && me->isActiveAndEnabled())
+                runTopPanelReadOut(*me, key);
+        },
+        1.0f, key);
 }
 
 } // namespace dialog_parts

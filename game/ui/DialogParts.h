@@ -43,4 +43,10 @@ CommonWorkFlow::LogicScheduler* scheduler();
 // The main screen while it exists (its instance pointer outlives it).
 GameUIMgr* mainScreen();
 
+// A panel's own copy of the top bar's read-outs (TopPanel/MoneyInfo/Text,
+// TopPanel/DiamondInfo/Text, TopPanel/ProfitInfo/Text below the panel):
+// filled now and again every logic second under key while the panel is
+// active. The panel cancels the key when it closes.
+void runTopPanelReadOut(eng::Component& panel, const std::string& key);
+
 } // namespace dialog_parts

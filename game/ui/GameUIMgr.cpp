@@ -4,14 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameMgr.h"
+#include "game/data/GameDataUtils.h"
 #include "game/lines/GatherAnimation.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/ArchiveMgr.h"
+#include "game/save/Config.h"
 #include "game/ui/LinePanels.h"
 #include "game/ui/LoadingADSPanel.h"
 #include "game/ui/MyLanguageUI.h"
@@ -74,10 +77,20 @@ void GameUIMgr::Deserialize(eng::FieldReader& f) {
 void GameUIMgr::Awake() {
     inst = this;
     Ports::setMainScreen(this);
+    bindVipBoostButton();
 }
 
 void GameUIMgr::Start() {
+    bindVipBoostButton();
     startUp();
+}
+
+void GameUIMgr::bindVipBoostButton() {
+    if (m_vipBound) return;
+    if (eng::ui::Button* b = subscribeBuffButton.get()) {
+        b->onClick.addListener([this] { onVipBoostClick(); });
+        m_vipBound = true;
+    }
 }
 
 void GameUIMgr::OnDestroy() {
@@ -103,7 +116,8 @@ void GameUIMgr::startUp() {
         }(this));
     }
 
-    // Pest panel, dashboard countdown and daily VIP boost: hooks below.
+    // The pest panel is a hook still. A saved countdown resumes here: this
+    // first tick takes its second at once.
     LoopDashboardTime();
     UpdateRandomBuffText();
 }
@@ -158,7 +172,7 @@ void GameUIMgr::showOfflineEarn(bool /*isGameStart*/) {
     game->offLineBuffSecond = 0;
 }
 
-void GameUIMgr::openTip(TipType type, CommonWorkFlow::Callback<int> /*callBack*/, int tipInt,
+void GameUIMgr::openTip(TipType type, CommonWorkFlow::Callback<int> callBack, int tipInt,
                         const std::string& /*tipStr*/) {
     switch (type) {
     case TipType::lvUpTip:
@@ -174,13 +188,14 @@ void GameUIMgr::openTip(TipType type, CommonWorkFlow::Callback<int> /*callBack*/
         }
         break;
     default:
-        // The event tip dialog takes the other kinds once it exists.
+        if (auto* p = commonTipUI.get()) p->openTip(type, std::move(callBack), tipInt, "");
         break;
     }
 }
 
 bool GameUIMgr::havaTip() const {
-    return false;
+    const EventTipDialog* p = commonTipUI.get();
+    return p && p->gameObject().activeSelf();
 }
 
 void GameUIMgr::openBeltLevelUpUI(CommonWorkFlow::Callback<int> ation, int beltId) {
@@ -200,11 +215,97 @@ void GameUIMgr::PlayProfitAnimation(eng::Vec2 endposition, CommonWorkFlow::Callb
     playGather(profitAnimation.get(), endposition, std::move(callback));
 }
 
+// ---- dashboard ----
+void GameUIMgr::OpenDashboard(int index) {
+    DashboardPanel* panel = uidashboard.get();
+    if (index != 0) {
+        if (!panel) return;
+        setOpenWindowCount(m_openWindowCount + 1);
+        showGuide(false);
+        show(panel);
+        panel->InitNeedleState();
+    } else {
+        // Closing a panel that is not open must not unbalance the count.
+        if (!panel || !panel->gameObject().activeSelf()) return;
+        setOpenWindowCount(m_openWindowCount - 1);
+        showGuide(true);
+        panel->gameObject().SetActive(false);
+    }
+}
+
+void GameUIMgr::AddDashboardBuff() {
+    const auto& table = Config::dashboardJSONDataList;
+    // A refused table leaves the dashboard off (the start-up log says why).
+    if (table.empty()) return;
+    UiDashboardInfo& dash = Config::dashboardInfo;
+    const std::size_t level = dash.mlevel < 0 ? 0 : static_cast<std::size_t>(dash.mlevel);
+    const UiDashboardInfo& step = level < table.size() ? table[level] : table.back();
+    dash.duration += step.duration;
+    dash.multiple = step.multiple;
+    LoopDashboardTime();
+}
+
+std::string GameUIMgr::dashboardTimeText(std::int64_t seconds) {
+    const std::int64_t h = seconds / 3600;
+    const std::int64_t m = seconds / 60 % 60;
+    const std::int64_t s = seconds % 60;
+    return std::to_string(h) + ":" + std::to_string(m) + ":" + std::to_string(s);
+}
+
+void GameUIMgr::LoopDashboardTime() {
+    UiDashboardInfo& dash = Config::dashboardInfo;
+    dash.duration -= 1;
+    GameMgr* game = GameMgr::getInst();
+    if (dash.duration <= 0) {
+        dash = UiDashboardInfo{};
+        if (game) game->mLogicScheduler.UnSchedule(kDashboardLoopKey);
+        return;
+    }
+    dashboardTimeString = dashboardTimeText(dash.duration);
+    if (!game) return;
+    // The same key re-arms the pending tick, so a boost never starts a second loop.
+    eng::Handle<GameUIMgr> self(this);
+    game->mLogicScheduler.Schedule(
+        [self] {
+            if (GameUIMgr* me = self.get()) me->LoopDashboardTime();
+        },
+        1.0f, kDashboardLoopKey);
+}
+
+// ---- daily VIP boost ----
+void GameUIMgr::UpdateRandomBuffText() {
+    if (eng::GameObject* badge = vipItem.get(); badge && !badge->activeSelf())
+        badge->SetActive(true);
+    const EventBarPanel* bar = eventUI.get();
+    const bool accelerating = bar && bar->superAccelerating();
+    eng::ui::Button* button = subscribeBuffButton.get();
+    eng::ui::Text* count = subscribeBuffText.get();
+    if (Config::subscribedCount > 0 && !accelerating) {
+        if (count) count->setText(std::to_string(Config::subscribedCount));
+        if (button && !button->gameObject().activeSelf()) button->gameObject().SetActive(true);
+        designEvent("VIPbuff_Appear");
+    } else {
+        if (count) count->setText("");
+        if (button && button->gameObject().activeSelf()) button->gameObject().SetActive(false);
+    }
+}
+
+void GameUIMgr::onVipBoostClick() {
+    EventBarPanel* bar = eventUI.get();
+    // A tap that races the button's hiding changes nothing: no boost left,
+    // or one already running.
+    if (Config::subscribedCount <= 0 || (bar && bar->superAccelerating())) return;
+    Config::subscribedCount -= 1;
+    if (GameMgr* game = GameMgr::getInst()) {
+        game->vipAccelerateTime = GameDataUtils::getCurDayString();
+        game->superAccelerateNum += 1;
+    }
+    if (bar) bar->setSuperAccelerate(kVipBoostSeconds);
+    if (eng::ui::Button* button = subscribeBuffButton.get()) button->gameObject().SetActive(false);
+    designEvent("VIPbuff_Click");
+}
+
 // ---- hooks of pieces still to come ----
-void GameUIMgr::OpenDashboard(int /*index*/) {}
-void GameUIMgr::AddDashboardBuff() {}
-void GameUIMgr::LoopDashboardTime() {}
-void GameUIMgr::UpdateRandomBuffText() {}
 void GameUIMgr::autoOpenEvaluateUI() {}
 void GameUIMgr::autoOpenEvaluateUIWait() {}
 void GameUIMgr::createEvaluate() {}

@@ -1,13 +1,13 @@
 #pragma once
 // The single controller of the main screen. It sits on the main UI root and
 // is the one place through which the rest of the game reaches the panels
-// there: the top bar, the line level-up panel, the dialogs and the reward
-// animations. It also runs the main screen's start-up sequence, counts the
-// open windows and routes tip requests.
+// there: the top bar, the event bar, the dashboard, the line level-up panel,
+// the dialogs and the reward animations. It also runs the main screen's
+// start-up sequence, counts the open windows, routes tip requests, keeps the
+// dashboard's countdown and runs the daily VIP boost button.
 //
-// Hooks kept for later work, empty on purpose: the event tip dialog, the
-// event bar, the dashboard (and its countdown), the shop, the pest panel,
-// the tutorial pointer, the daily VIP boost and the rating prompt.
+// Hooks kept for later work, empty on purpose: the shop, the pest panel,
+// the tutorial pointer and the rating prompt.
 
 #include "engine/core/Math.h"
 #include "engine/scene/ObjectRef.h"
@@ -15,6 +15,7 @@
 #include "game/framework/Callback.h"
 #include "game/ui/EventPanels.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -56,11 +57,24 @@ public:
     void PlayMoneyAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback = {});
     void PlayProfitAnimation(eng::Vec2 endposition, CommonWorkFlow::Callback<> callback = {});
 
-    // Hooks of pieces still to come; they do nothing yet.
+    // Non-zero shows the dashboard panel (one more open window), zero hides it.
     void OpenDashboard(int index);
+    // The next level of the dashboard table: its time is added, its
+    // multiplier taken. The caller raises the level afterwards.
     void AddDashboardBuff();
+    // One second of the dashboard countdown; re-arms itself while time is left.
     void LoopDashboardTime();
+    // The daily VIP boost button: shown with the boosts left while there are
+    // some and no super acceleration runs.
     void UpdateRandomBuffText();
+    // The daily VIP boost button was pressed: a 60 s super acceleration.
+    void onVipBoostClick();
+    static constexpr const char* kDashboardLoopKey = "LoopDashboardTime";
+    static constexpr float kVipBoostSeconds = 60.0f;
+    // "hours:minutes:seconds" without leading zeros; days count as 24 hours.
+    static std::string dashboardTimeText(std::int64_t seconds);
+
+    // Hooks of pieces still to come; they do nothing yet.
     void autoOpenEvaluateUI();
     void autoOpenEvaluateUIWait();
     void createEvaluate();
@@ -114,7 +128,9 @@ private:
     // template does not exist (yet), logged once as information.
     eng::GameObject* createPanel(const char* path);
     void startUp();
+    void bindVipBoostButton();
 
     static inline GameUIMgr* inst = nullptr;
     int m_openWindowCount = 0;
+    bool m_vipBound = false;
 };

@@ -25,6 +25,7 @@
 #include "game/lines/Pai.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/Config.h"
+#include "game/ui/DialogParts.h"
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/NoEnoughTip.h"
 #include "game/upgrades/OpenNewBeltEffectUI.h"
@@ -122,20 +123,7 @@ eng::Routine BeltLevelUpUI::refreshLoop() {
 }
 
 void BeltLevelUpUI::updateTopPanel() {
-    GameMgr* gm = GameMgr::getInst();
-    if (!gm) return;
-    if (auto* t = text("TopPanel/MoneyInfo/Text"))
-        t->setText("$" + gm->getUnitMorePointString(gm->gold(), 3));
-    if (auto* t = text("TopPanel/DiamondInfo/Text"))
-        t->setText(std::to_string(Config::CurrentDiamond));
-    if (auto* t = text("TopPanel/ProfitInfo/Text")) t->setText(gm->getProfitPercentText());
-    eng::Handle<BeltLevelUpUI> self(this);
-    gm->mLogicScheduler.Schedule(
-        [self] {
-            if (BeltLevelUpUI* me = self.get(); me && me->isActiveAndEnabled())
-                me->updateTopPanel();
-        },
-        1.0f, kReadOutKey);
+    dialog_parts::runTopPanelReadOut(*this, kReadOutKey);
 }
 
 void BeltLevelUpUI::updateUI() {

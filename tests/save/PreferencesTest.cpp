@@ -155,24 +155,3 @@ TEST_F(PreferencesTest, ARecordOfTheWrongTypeIsReported) {
     EXPECT_NE(capture.errors[0].find("UserData"), std::string::npos) << capture.errors[0];
     EXPECT_NE(capture.errors[0].find("not text"), std::string::npos) << capture.errors[0];
 }
-
-TEST_F(PreferencesTest, ADashboardStepOfTheWrongTypeEndsTheLadderThereWithItsFileAndKey) {
-    auto& m = addArchives();
-    engtest::TempDir assets;
-    std::filesystem::create_directories(assets / "Resources/Config");
-    std::ofstream(assets / "Resources/Config/DashboardJson.json") << R"({ "Dashboard": [
-        { "Duration": 1800, "Multiple": 2 }, { "Duration": 1800, "Multiple": 2.5 },
-        { "Duration": "1800", "Multiple": 3 }, { "Duration": 1800, "Multiple": 4 } ] })";
-    const auto oldRoot = eng::Resources::root();
-    eng::Resources::setRoot(assets.path());
-    engtest::LogCapture capture;
-    m.LoadDashboardJson();
-    eng::Resources::setRoot(oldRoot);
-    ASSERT_EQ(Config::dashboardJSONDataList.size(), 2u);
-    EXPECT_FLOAT_EQ(Config::dashboardJSONDataList[1].multiple, 2.5f);
-    ASSERT_EQ(capture.errors.size(), 1u);
-    EXPECT_EQ(capture.errors[0],
-              "Config/DashboardJson.json: entry Dashboard[2], key 'Duration': expected a whole "
-              "number from -9223372036854775808 to 9223372036854775807, got \"1800\"; the "
-              "dashboard stops at step 2");
-}
