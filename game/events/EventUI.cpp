@@ -1,5 +1,6 @@
 #include "game/events/EventUI.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -117,6 +118,7 @@ void EventUI::bind() {
         m_window2Time = find<eng::ui::Text>(*m_window2, "status0/Text");
     }
     m_needle = findObject(root, "Dashboard/BG/NeedleParent");
+    if (m_needle) m_needleAnimation = find<eng::Animator>(*m_needle, "Needle");
     m_dashboardBtn = findObject(root, "DashboardBtn");
     if (m_dashboardBtn) {
         if (auto* b = find<eng::ui::Button>(*m_dashboardBtn, ""))
@@ -478,6 +480,14 @@ void EventUI::Update() {
 void EventUI::updateGauge() {
     const UiDashboardInfo& d = Config::dashboardInfo;
     const bool running = d.duration > 0;
+    // The wobble plays when the gauge changes, not on every frame, where
+    // it would start over each time and never show.
+    const bool changed = !m_gaugeKnown || running != m_gaugeRunning || d.mlevel != m_gaugeLevel;
+    if (changed && m_needleAnimation) {
+        const char* state = running ? "Needle" : "ui_Needle";
+        if (m_needleAnimation->hasState(state)) m_needleAnimation->Play(state);
+    }
+    m_gaugeLevel = d.mlevel;
     if (running) {
         dialog_parts::show(m_window1, false);
         dialog_parts::show(m_window2, true);

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class Animator;
+}
 namespace eng::ui {
 class Button;
 class Image;
@@ -107,6 +110,8 @@ private:
     eng::GameObject* m_needle = nullptr;
     eng::GameObject* m_dashboardBtn = nullptr;
     eng::ui::Text* m_shopText = nullptr;
+    eng::Animator* m_needleAnimation = nullptr;
+    int m_gaugeLevel = 0;
     bool m_gaugeRunning = false;
     bool m_gaugeKnown = false;
 };

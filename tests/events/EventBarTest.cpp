@@ -3,6 +3,7 @@
 // countdown and layout, the sale-boost button and buffs across a restart.
 
 #include "engine/ui/RectTransform.h"
+#include "game/data/GameDataMgr.h"
 #include "game/effects/PostEffects.h"
 #include "game/ui/UIOfflinePanel.h"
 #include "tests/events/EventSceneFixture.h"
@@ -264,12 +265,24 @@ TEST_F(EventBarTest, AnAbsenceKeepsOnlyTheShortenedSaleBoostAndPaysItsPartTwice)
     EXPECT_EQ(offline->offer()->seconds, 130);
 }
 
-TEST_F(EventBarTest, TappingTheStatueAsksTheMainScreenForItsGoldTip) {
+TEST_F(EventBarTest, TheStatuePaysTwiceItsBaseThroughTheEventTip) {
     startBar();
+    const BigInteger base = game->getOffLineGold(1000);
+    ASSERT_GT(base, BigInteger(0));
     bar().createEvent(T::mysteriousStatue);
     ASSERT_TRUE(offerShown());
+    auto* icon = node("eventBtn/buffIcon")->GetComponent<eng::ui::Image>();
+    ASSERT_TRUE(icon->sprite()) << "the statue's icon";
     tap("eventBtn");
     EXPECT_FALSE(offerShown());
+    GameUIMgr& main = *GameUIMgr::getInst();
+    ASSERT_TRUE(main.havaTip());
+    const BigInteger gold = game->gold();
+    eng::GameObject* vip = main.commonTipUI.get()->gameObject().Find("tip/sureButtonVIP");
+    ASSERT_TRUE(vip);
+    vip->GetComponent<eng::ui::Button>()->onClick.invoke();
+    EXPECT_EQ(game->gold(), gold + base * BigInteger(2));
+    EXPECT_TRUE(sent("OffLine_IsVIP_Click"));
     EXPECT_TRUE(sent("RandomEvent5_IconClick"));
     EXPECT_EQ(game->useBuffNum, 1);
     EXPECT_EQ(game->getBuffNum(T::mysteriousStatue), 1);
@@ -302,6 +315,48 @@ TEST_F(EventBarTest, TappingAnotherOfferGoesThroughTheVideoToTheOfferDialog) {
     offers().OnAdsButtonClick();
     EXPECT_TRUE(lines().havaGiffBuff);
     EXPECT_EQ(tiles(), std::vector<std::string>{"bouns_03 01:00"});
+}
+
+} // namespace
+} // namespace events_test
+
+namespace events_test {
+namespace {
+
+TEST_F(EventBarTest, TheGaugeShowsThePriceBoostAndTurnsItsNeedleByStep) {
+    startBar(10);
+    frames(1);
+    EXPECT_TRUE(shown("Dashboard/Window1"));
+    EXPECT_FALSE(shown("Dashboard/Window2"));
+    auto text = [this](const std::string& path) {
+        return node(path)->GetComponent<eng::ui::Text>()->text();
+    };
+    const std::string price = GameDataMgr::getInst()->getLanguageTxt(59);
+    EXPECT_EQ(text("Dashboard/Window1/Text"), price);
+    eng::GameObject* needle = node("Dashboard/BG/NeedleParent");
+    EXPECT_FLOAT_EQ(needle->transform().localRotation(), 78.0f);
+
+    const std::size_t steps = Config::dashboardJSONDataList.size();
+    ASSERT_GE(steps, 3u);
+    Config::dashboardInfo = {300, 2, 2.5f};
+    GameUIMgr::getInst()->dashboardTimeString = "00:05:00";
+    frames(1);
+    EXPECT_FALSE(shown("Dashboard/Window1"));
+    EXPECT_EQ(text("Dashboard/Window2/Text"), price + "x2.5");
+    EXPECT_EQ(text("Dashboard/Window2/status0/Text"), "00:05:00");
+    EXPECT_FLOAT_EQ(needle->transform().localRotation(), 0.0f);
+    Config::dashboardInfo.mlevel = 9; // past the table: the last step
+    frames(1);
+    EXPECT_FLOAT_EQ(needle->transform().localRotation(),
+                    bar().needleAngleArrays[std::min<std::size_t>(steps, 5) - 1]);
+
+    // Half a second of logic time in, past the tutorial, no offline dialog.
+    seconds(1.0);
+    EXPECT_TRUE(shown("DashboardBtn"));
+    tap("DashboardBtn");
+    EXPECT_TRUE(sent("PricePanel_Click"));
+    EXPECT_TRUE(sent("PricePanel_Appear"));
+    EXPECT_TRUE(GameUIMgr::getInst()->uidashboard.get()->gameObject().activeInHierarchy());
 }
 
 } // namespace

@@ -69,6 +69,7 @@ protected:
         };
         startFactory();
         Config::subscribedCount = 0;
+        GameUIMgr::getInst()->UpdateRandomBuffText();
         eng::GameObject& host = world->CreateObject("platform");
         host.AddComponent<PlatformHelper>();
         frames(1);

@@ -75,18 +75,19 @@ def shop():
 
 def gauge():
     needle = node("Needle", [rect((28, 96), (0, 0), pivot=(0.5, 0.167)),
-                             image("UITextureGroups/mini_gauge_needle", raycast=False)])
+                             image("UITextureGroups/mini_gauge_needle", raycast=False),
+                             {"type": "Animator", "fields": {"controller": "Animations/UI/Needle"}}])
     hub = node("NeedleParent", [rect((10, 10), (0, 6), anchor=(0.5, 0))], [needle])
-    dial = node("BG", [rect((220, 130), (0, 66), anchor=(0.5, 0), pivot=(0.5, 0)),
+    dial = node("BG", [rect((220, 130), (0, 84), anchor=(0.5, 0), pivot=(0.5, 0)),
                        image("UITextureGroups/mini_gauge_dial", raycast=False)], [hub])
     label = dict(size=36, color=WHITE, fit=20)
-    window1 = node("Window1", [rect((250, 64), (0, 36), anchor=(0.5, 0)),
+    window1 = node("Window1", [rect((250, 64), (0, 54), anchor=(0.5, 0)),
                                image("UITextureGroups/hud_pill", sliced=True, raycast=False)], [
         node("Text", [rect((226, 56), (0, 0)), text("Price ", **label)])])
-    timer = node("status0", [rect((170, 44), (0, -34)),
+    timer = node("status0", [rect((170, 44), (0, -40)),
                              image("UITextureGroups/progress_frame", sliced=True, raycast=False)], [
         node("Text", [rect((160, 40), (0, 0)), text("00:00:00", 30, WHITE, fit=18)])])
-    window2 = node("Window2", [rect((250, 64), (0, 52), anchor=(0.5, 0)),
+    window2 = node("Window2", [rect((250, 64), (0, 74), anchor=(0.5, 0)),
                                image("UITextureGroups/hud_pill", sliced=True, raycast=False)], [
         node("Text", [rect((226, 56), (0, 0)), text("Price x2", **label)]), timer], active=False)
     return node("Dashboard", [bottom(322, 0, (260, STRIP_H), pivot=(0.5, 0))],
