@@ -55,8 +55,40 @@ CameraView Camera::view() const {
     v.cullingMask = m_mask;
     v.depth = m_depth;
     v.target = m_target.get();
-    v.postEffect = m_postEffect;
+    if (m_effects.empty()) {
+        v.postEffect = m_postEffect;
+    } else {
+        v.postEffect = [this, first = m_postEffect](RenderTarget& colour) {
+            if (first) first(colour);
+            runEffects(colour);
+        };
+    }
     return v;
+}
+
+void Camera::addEffect(CameraEffect* effect, int order) {
+    removeEffect(effect);
+    auto at = std::find_if(m_effects.begin(), m_effects.end(),
+                           [order](const ChainEntry& e) { return e.order > order; });
+    m_effects.insert(at, ChainEntry{effect, order});
+}
+
+void Camera::removeEffect(CameraEffect* effect) {
+    std::erase_if(m_effects, [effect](const ChainEntry& e) { return e.effect == effect; });
+}
+
+void Camera::runEffects(RenderTarget& colour) const {
+    Renderer* r = Renderer::current();
+    if (!r) return;
+    // Each step draws into a scratch picture that then becomes the colour,
+    // so the chain costs no copies of its own.
+    const auto chain = m_effects; // a step may switch effects on or off
+    for (const ChainEntry& e : chain) {
+        auto scratch = r->temporary(colour.width(), colour.height());
+        e.effect->renderImage(*r, colour, *scratch);
+        colour.swapContents(*scratch);
+        r->releaseTemporary(scratch);
+    }
 }
 
 Vec2 Camera::screenToWorld(Vec2 pixel, int screenWidth, int screenHeight) const {

@@ -4,6 +4,7 @@
 #include "engine/render/Gl.h"
 
 #include <cstring>
+#include <utility>
 
 namespace eng {
 std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
@@ -34,6 +35,19 @@ void RenderTarget::resize(int width, int height) {
     tex->m_height = height;
     tex->m_renderTarget = true;
     m_texture = std::move(tex);
+}
+
+bool RenderTarget::swapContents(RenderTarget& other) {
+    if (&other == this) return true;
+    if (other.width() != width() || other.height() != height()) return false;
+    Texture& a = *m_texture;
+    Texture& b = *other.m_texture;
+    std::swap(a.m_name, b.m_name);
+    std::swap(a.m_epoch, b.m_epoch);
+    std::swap(a.m_failed, b.m_failed);
+    std::swap(m_framebuffer, other.m_framebuffer);
+    std::swap(m_epoch, other.m_epoch);
+    return true;
 }
 
 unsigned RenderTarget::glFramebuffer() const {

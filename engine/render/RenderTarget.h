@@ -24,6 +24,11 @@ public:
     const std::shared_ptr<Texture>& texture() const { return m_texture; }
     // Drops the contents when the size changes.
     void resize(int width, int height);
+    // Trades pictures with a target of the same size (false otherwise): a
+    // pass that drew into a scratch target makes its result this target's
+    // own without a copy. Both keep their Texture objects, so pointers to
+    // texture() stay valid and show the new contents.
+    bool swapContents(RenderTarget& other);
 
     // RGBA8 premultiplied, top row first (as in a PNG); empty without a context.
     std::vector<std::uint8_t> readPixels() const;

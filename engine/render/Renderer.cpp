@@ -199,6 +199,7 @@ void Renderer::beginFrame(int screenWidth, int screenHeight) {
     m_order.clear();
     m_inOrder = true;
     m_building = {};
+    m_requests.clear();
 }
 
 void Renderer::addCamera(const CameraView& view) {
@@ -386,6 +387,7 @@ void Renderer::endFrame() {
         glBindVertexArray(0);
         gl::checkErrors("frame");
     }
+    trimPool();
     m_stats = m_building;
 }
 
@@ -399,18 +401,26 @@ void Renderer::drawCamera(const CameraView& view) {
     buildBatches(view, aspect);
     ++m_building.cameras;
     m_building.drawCalls += static_cast<int>(m_batches.size());
-    if (m_backend == Backend::Null) return;
 
     // A screen camera with an effect draws into a target of its own first,
     // so the effect sees only this camera's picture.
     const bool viaPost = view.postEffect && !out;
-    GLuint framebuffer = 0;
-    PixelRect dst = vp;
     if (viaPost) {
         if (!m_postTarget)
             m_postTarget = RenderTarget::create(vp.w, vp.h);
         else
             m_postTarget->resize(vp.w, vp.h);
+    }
+    if (m_backend == Backend::Null) {
+        if (view.postEffect) {
+            view.postEffect(viaPost ? *m_postTarget : *out);
+            ++m_building.postEffects;
+        }
+        return;
+    }
+    GLuint framebuffer = 0;
+    PixelRect dst = vp;
+    if (viaPost) {
         framebuffer = m_postTarget->glFramebuffer();
         dst = {0, 0, vp.w, vp.h};
     } else if (out) {
@@ -439,7 +449,7 @@ void Renderer::drawCamera(const CameraView& view) {
         restoreState();
         if (viaPost) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            composite(*m_postTarget->texture(), vp.x, vp.y, vp.w, vp.h, true, nullptr);
+            composite(*m_postTarget->texture(), vp.x, vp.y, vp.w, vp.h, Compose::Over, nullptr, 0);
         }
     }
 }
@@ -510,26 +520,31 @@ void Renderer::drawBatches(const float* vpm, int vx, int vy, int vw, int vh) {
 
 // ---- 5. blits and compositing ----------------------------------------------
 
-void Renderer::composite(const Texture& source, int x, int y, int w, int h, bool blend,
-                         const Material* material) {
+void Renderer::composite(const Texture& source, int x, int y, int w, int h, Compose mode,
+                         const Material* material, int pass) {
     const Material* m = material ? material : Material::shared("Blit");
-    GLuint program = m->shader() ? m->shader()->glProgram() : 0;
+    const Shader* shader = m->shader(pass);
+    GLuint program = shader ? shader->glProgram() : 0;
     if (!program) {
         m = Material::shared("Blit");
-        program = m->shader()->glProgram();
+        pass = 0;
+        shader = m->shader();
+        program = shader->glProgram();
     }
     const GLuint tex = source.glName();
     if (!program || !tex) return;
     glViewport(x, y, w, h);
     glDisable(GL_SCISSOR_TEST);
-    if (blend)
-        glEnable(GL_BLEND);
-    else
+    if (mode == Compose::Replace) {
         glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, mode == Compose::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
     glUseProgram(program);
     static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    glUniformMatrix3fv(m->shader()->viewProjectionLocation(), 1, GL_FALSE, identity);
-    m->applyUniforms();
+    glUniformMatrix3fv(shader->viewProjectionLocation(), 1, GL_FALSE, identity);
+    m->applyUniforms(pass);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     const float vTop = source.rowsBottomUp() ? 1.0f : 0.0f;
@@ -546,7 +561,8 @@ void Renderer::composite(const Texture& source, int x, int y, int w, int h, bool
     restoreState();
 }
 
-void Renderer::blit(const Texture& source, RenderTarget* destination, const Material* material) {
+void Renderer::blit(const Texture& source, RenderTarget* destination, const Material* material,
+                    int pass, Blend blend) {
     if (m_backend == Backend::Null) {
         ++m_building.blits;
         return;
@@ -557,7 +573,35 @@ void Renderer::blit(const Texture& source, RenderTarget* destination, const Mate
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     const int w = destination ? destination->width() : m_screenW;
     const int h = destination ? destination->height() : m_screenH;
-    composite(source, 0, 0, w, h, false, material);
+    composite(source, 0, 0, w, h, blend == Blend::Add ? Compose::Add : Compose::Replace, material,
+              pass);
+}
+
+std::shared_ptr<RenderTarget> Renderer::temporary(int width, int height) {
+    m_requests.push_back({width, height});
+    for (auto it = m_pool.begin(); it != m_pool.end(); ++it)
+        if (it->target->width() == width && it->target->height() == height) {
+            auto t = std::move(it->target);
+            m_pool.erase(it);
+            return t;
+        }
+    return RenderTarget::create(std::max(1, width), std::max(1, height));
+}
+
+void Renderer::releaseTemporary(std::shared_ptr<RenderTarget>& target) {
+    if (!target) return;
+    // Only targets nobody else holds can be handed out again.
+    if (target.use_count() == 1) m_pool.push_back(Pooled{std::move(target), 0});
+    target.reset();
+}
+
+void Renderer::trimPool() {
+    // An effect asks for the same sizes every frame; a few idle frames mean
+    // it was switched off or the screen changed size.
+    constexpr int kIdleFrames = 3;
+    for (Pooled& p : m_pool)
+        ++p.idleFrames;
+    std::erase_if(m_pool, [](const Pooled& p) { return p.idleFrames > kIdleFrames; });
 }
 
 // ---- 6. walking the world ---------------------------------------------------
