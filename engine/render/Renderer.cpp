@@ -454,6 +454,22 @@ void Renderer::drawCamera(const CameraView& view) {
     }
 }
 
+void Renderer::drawOver(const CameraView& view, RenderTarget& target) {
+    const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+    buildBatches(view, aspect);
+    m_building.drawCalls += static_cast<int>(m_batches.size());
+    if (m_backend == Backend::Null) return;
+    const GLuint framebuffer = target.glFramebuffer();
+    if (!framebuffer) return;
+    ensureGpu();
+    restoreState();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, target.width(), target.height());
+    float vpm[9];
+    viewProjection(view, aspect, vpm);
+    drawBatches(vpm, 0, 0, target.width(), target.height());
+}
+
 void Renderer::drawBatches(const float* vpm, int vx, int vy, int vw, int vh) {
     if (m_batches.empty()) return;
     glBindVertexArray(m_gpu->vao);

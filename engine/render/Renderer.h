@@ -170,6 +170,11 @@ public:
     void blit(const Texture& source, RenderTarget* destination, const Material* material = nullptr,
               int pass = 0, Blend blend = Blend::Replace);
 
+    // From inside a post effect: draws this frame's submissions on
+    // view.cullingMask into target over what is there (no clear, no
+    // effects), with view's camera placement over the whole target.
+    void drawOver(const CameraView& view, RenderTarget& target);
+
     // Scratch targets for effects: one of exactly that size, from the pool
     // when one is free. Give it back with releaseTemporary when done; free
     // ones that go unused for a few frames are dropped, so an effect that
