@@ -9,7 +9,7 @@ uniform float _BlurFactor;
 uniform vec4 _BlurCenter;
 const int kSamples = 10;
 void main() {
-    vec2 dir = (_BlurCenter.xy - vTexCoord) * _BlurFactor * 0.02;
+    vec2 dir = (_BlurCenter.xy - vTexCoord) * _BlurFactor * 0.012;
     vec4 sum = vec4(0.0);
     for (int i = 0; i < kSamples; ++i)
         sum += texture(uTexture, vTexCoord + dir * float(i));

@@ -11,7 +11,7 @@ uniform vec4 _BlurCenter;
 // longer the streak.
 const int kSamples = 8;
 void main() {
-    vec2 dir = (_BlurCenter.xy - vTexCoord) * _BlurFactor * 0.02;
+    vec2 dir = (_BlurCenter.xy - vTexCoord) * _BlurFactor * 0.012;
     vec4 sum = vec4(0.0);
     for (int i = 0; i < kSamples; ++i)
         sum += texture(uTexture, vTexCoord + dir * float(i));
