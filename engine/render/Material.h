@@ -13,7 +13,6 @@
 #include "engine/render/Texture.h"
 
 #include <array>
-
 #include <memory>
 #include <string>
 #include <string_view>

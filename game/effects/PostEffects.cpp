@@ -300,8 +300,8 @@ void WaterWave::build(const eng::Sprite& sprite, int columns, int rows) {
             const float fy = static_cast<float>(j) / m_rows;
             baseVertex.push_back({x0 + fx * size.x, y0 + fy * size.y, 0.0f});
             const eng::UvRect& uv = sprite.uv;
-            mesh.push_back({{}, {uv.u0 + fx * (uv.u1 - uv.u0), uv.v0 + fy * (uv.v1 - uv.v0)},
-                            m_color});
+            mesh.push_back(
+                {{}, {uv.u0 + fx * (uv.u1 - uv.u0), uv.v0 + fy * (uv.v1 - uv.v0)}, m_color});
         }
     m_indices.clear();
     const int stride = m_columns + 1;
