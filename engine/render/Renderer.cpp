@@ -168,7 +168,14 @@ void Renderer::ensureGpu() {
     glGenBuffers(1, &g.blitVbo);
     glBindVertexArray(g.blitVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.blitVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuVertex) * 4, nullptr, GL_DYNAMIC_DRAW);
+    // The two full-target quads blits draw, for v running down and up. They
+    // never change: rewriting a buffer a queued draw still reads stalls the
+    // pipeline, once per pass of every effect.
+    const GpuVertex quads[8] = {{-1, -1, 0, 1, 0xFFFFFFFFu}, {1, -1, 1, 1, 0xFFFFFFFFu},
+                                {-1, 1, 0, 0, 0xFFFFFFFFu},  {1, 1, 1, 0, 0xFFFFFFFFu},
+                                {-1, -1, 0, 0, 0xFFFFFFFFu}, {1, -1, 1, 0, 0xFFFFFFFFu},
+                                {-1, 1, 0, 1, 0xFFFFFFFFu},  {1, 1, 1, 1, 0xFFFFFFFFu}};
+    glBufferData(GL_ARRAY_BUFFER, sizeof quads, quads, GL_STATIC_DRAW);
     vertexLayout();
     glBindVertexArray(0);
     gl::checkErrors("renderer setup");
@@ -449,7 +456,10 @@ void Renderer::drawCamera(const CameraView& view) {
         restoreState();
         if (viaPost) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            composite(*m_postTarget->texture(), vp.x, vp.y, vp.w, vp.h, Compose::Over, nullptr, 0);
+            // An opaque picture covers what is under it: no blending to pay for.
+            const bool opaque = view.clear && view.background.a >= 1.0f;
+            composite(*m_postTarget->texture(), vp.x, vp.y, vp.w, vp.h,
+                      opaque ? Compose::Replace : Compose::Over, nullptr, 0);
         }
     }
 }
@@ -563,16 +573,8 @@ void Renderer::composite(const Texture& source, int x, int y, int w, int h, Comp
     m->applyUniforms(pass);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
-    const float vTop = source.rowsBottomUp() ? 1.0f : 0.0f;
-    const float vBottom = 1.0f - vTop;
-    const GpuVertex quad[4] = {{-1, -1, 0, vBottom, 0xFFFFFFFFu},
-                               {1, -1, 1, vBottom, 0xFFFFFFFFu},
-                               {-1, 1, 0, vTop, 0xFFFFFFFFu},
-                               {1, 1, 1, vTop, 0xFFFFFFFFu}};
     glBindVertexArray(m_gpu->blitVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_gpu->blitVbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, source.rowsBottomUp() ? 4 : 0, 4);
     ++m_building.blits;
     restoreState();
 }
