@@ -60,7 +60,12 @@ CameraView Camera::view() const {
     } else {
         v.postEffect = [this, first = m_postEffect](RenderTarget& colour) {
             if (first) first(colour);
-            runEffects(colour);
+            runEffects(colour, nullptr);
+        };
+        v.postEffectToScreen = [this, first = m_postEffect](RenderTarget& colour,
+                                                            RenderTarget& screen) {
+            if (first) first(colour);
+            return runEffects(colour, &screen);
         };
     }
     return v;
@@ -77,18 +82,24 @@ void Camera::removeEffect(CameraEffect* effect) {
     std::erase_if(m_effects, [effect](const ChainEntry& e) { return e.effect == effect; });
 }
 
-void Camera::runEffects(RenderTarget& colour) const {
+bool Camera::runEffects(RenderTarget& colour, RenderTarget* screen) const {
     Renderer* r = Renderer::current();
-    if (!r) return;
+    if (!r) return false;
     // Each step draws into a scratch picture that then becomes the colour,
-    // so the chain costs no copies of its own.
+    // so the chain costs no copies of its own; the last one may draw onto
+    // the screen directly.
     const auto chain = m_effects; // a step may switch effects on or off
-    for (const ChainEntry& e : chain) {
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (screen && i + 1 == chain.size()) {
+            chain[i].effect->renderImage(*r, colour, *screen);
+            return true;
+        }
         auto scratch = r->temporary(colour.width(), colour.height());
-        e.effect->renderImage(*r, colour, *scratch);
+        chain[i].effect->renderImage(*r, colour, *scratch);
         colour.swapContents(*scratch);
         r->releaseTemporary(scratch);
     }
+    return false;
 }
 
 Vec2 Camera::screenToWorld(Vec2 pixel, int screenWidth, int screenHeight) const {

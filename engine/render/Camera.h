@@ -85,7 +85,8 @@ private:
         int order;
     };
     std::vector<ChainEntry> m_effects;
-    void runEffects(RenderTarget& colour) const;
+    // The last step draws into screen when given; true when it did.
+    bool runEffects(RenderTarget& colour, RenderTarget* screen) const;
 };
 
 } // namespace eng

@@ -14,6 +14,19 @@ std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
     return t;
 }
 
+std::shared_ptr<RenderTarget> RenderTarget::screenRegion(int x, int y, int width, int height) {
+    auto t = create(width, height);
+    if (t) t->moveScreenRegion(x, y, width, height);
+    return t;
+}
+
+void RenderTarget::moveScreenRegion(int x, int y, int width, int height) {
+    m_screen = true;
+    m_x = x;
+    m_y = y;
+    resize(width, height);
+}
+
 RenderTarget::~RenderTarget() {
     release();
 }
@@ -39,6 +52,7 @@ void RenderTarget::resize(int width, int height) {
 
 bool RenderTarget::swapContents(RenderTarget& other) {
     if (&other == this) return true;
+    if (m_screen || other.m_screen) return false;
     if (other.width() != width() || other.height() != height()) return false;
     Texture& a = *m_texture;
     Texture& b = *other.m_texture;
@@ -51,7 +65,7 @@ bool RenderTarget::swapContents(RenderTarget& other) {
 }
 
 unsigned RenderTarget::glFramebuffer() const {
-    if (!gl::live()) return 0;
+    if (!gl::live() || m_screen) return 0;
     if (m_framebuffer && m_epoch == gl::epoch()) return m_framebuffer;
     const GLuint tex = m_texture->glName();
     if (!tex) return 0;

@@ -30,6 +30,15 @@ public:
     // texture() stay valid and show the new contents.
     bool swapContents(RenderTarget& other);
 
+    // A part of the screen (x, y from the bottom-left, in pixels) that
+    // blits can draw into like a target. It cannot be sampled: texture()
+    // holds nothing drawn.
+    static std::shared_ptr<RenderTarget> screenRegion(int x, int y, int width, int height);
+    bool isScreen() const { return m_screen; }
+    int screenX() const { return m_x; }
+    int screenY() const { return m_y; }
+    void moveScreenRegion(int x, int y, int width, int height);
+
     // RGBA8 premultiplied, top row first (as in a PNG); empty without a context.
     std::vector<std::uint8_t> readPixels() const;
 
@@ -43,6 +52,8 @@ private:
     std::shared_ptr<Texture> m_texture;
     mutable unsigned m_framebuffer = 0;
     mutable std::uint32_t m_epoch = 0;
+    bool m_screen = false;
+    int m_x = 0, m_y = 0;
 };
 
 } // namespace eng

@@ -418,11 +418,24 @@ void Renderer::drawCamera(const CameraView& view) {
         else
             m_postTarget->resize(vp.w, vp.h);
     }
-    if (m_backend == Backend::Null) {
-        if (view.postEffect) {
+    // An opaque picture covers what is under it: no blending to pay for,
+    // and the last step of an effect chain may draw straight onto the screen.
+    const bool opaque = view.clear && view.background.a >= 1.0f;
+    const bool toScreen = viaPost && opaque && view.postEffectToScreen;
+    const auto runEffect = [&]() -> bool { // true: the screen has the picture
+        ++m_building.postEffects;
+        if (!toScreen) {
             view.postEffect(viaPost ? *m_postTarget : *out);
-            ++m_building.postEffects;
+            return false;
         }
+        if (!m_screenRegion)
+            m_screenRegion = RenderTarget::screenRegion(vp.x, vp.y, vp.w, vp.h);
+        else
+            m_screenRegion->moveScreenRegion(vp.x, vp.y, vp.w, vp.h);
+        return view.postEffectToScreen(*m_postTarget, *m_screenRegion);
+    };
+    if (m_backend == Backend::Null) {
+        if (view.postEffect) runEffect();
         return;
     }
     GLuint framebuffer = 0;
@@ -450,14 +463,10 @@ void Renderer::drawCamera(const CameraView& view) {
     drawBatches(vpm, dst.x, dst.y, dst.w, dst.h);
 
     if (view.postEffect) {
-        RenderTarget& colour = viaPost ? *m_postTarget : *out;
-        view.postEffect(colour);
-        ++m_building.postEffects;
+        const bool onScreen = runEffect();
         restoreState();
-        if (viaPost) {
+        if (viaPost && !onScreen) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            // An opaque picture covers what is under it: no blending to pay for.
-            const bool opaque = view.clear && view.background.a >= 1.0f;
             composite(*m_postTarget->texture(), vp.x, vp.y, vp.w, vp.h,
                       opaque ? Compose::Replace : Compose::Over, nullptr, 0);
         }
@@ -469,15 +478,16 @@ void Renderer::drawOver(const CameraView& view, RenderTarget& target) {
     buildBatches(view, aspect);
     m_building.drawCalls += static_cast<int>(m_batches.size());
     if (m_backend == Backend::Null) return;
-    const GLuint framebuffer = target.glFramebuffer();
-    if (!framebuffer) return;
+    const GLuint framebuffer = target.isScreen() ? 0 : target.glFramebuffer();
+    if (!target.isScreen() && !framebuffer) return;
     ensureGpu();
     restoreState();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, target.width(), target.height());
+    const int x = target.screenX(), y = target.screenY();
+    glViewport(x, y, target.width(), target.height());
     float vpm[9];
     viewProjection(view, aspect, vpm);
-    drawBatches(vpm, 0, 0, target.width(), target.height());
+    drawBatches(vpm, x, y, target.width(), target.height());
 }
 
 void Renderer::drawBatches(const float* vpm, int vx, int vy, int vw, int vh) {
@@ -586,12 +596,15 @@ void Renderer::blit(const Texture& source, RenderTarget* destination, const Mate
         return;
     }
     ensureGpu();
-    const GLuint framebuffer = destination ? destination->glFramebuffer() : 0;
-    if (destination && !framebuffer) return;
+    const bool screen = !destination || destination->isScreen();
+    const GLuint framebuffer = screen ? 0 : destination->glFramebuffer();
+    if (!screen && !framebuffer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const int x = destination ? destination->screenX() : 0;
+    const int y = destination ? destination->screenY() : 0;
     const int w = destination ? destination->width() : m_screenW;
     const int h = destination ? destination->height() : m_screenH;
-    composite(source, 0, 0, w, h, blend == Blend::Add ? Compose::Add : Compose::Replace, material,
+    composite(source, x, y, w, h, blend == Blend::Add ? Compose::Add : Compose::Replace, material,
               pass);
 }
 

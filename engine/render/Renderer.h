@@ -103,6 +103,11 @@ struct MeshDef : DrawDef {
 // target in place (Renderer::blit through its own targets and back); the
 // result is what reaches the camera's output.
 using PostEffect = std::function<void(RenderTarget& colour)>;
+// The same for a screen camera whose picture is opaque: it may draw its
+// last step straight into the camera's part of the screen (a screen region,
+// RenderTarget::screenRegion) instead of back into colour, saving the copy
+// onto the screen. True when it did; false leaves the copy to the renderer.
+using PostEffectToScreen = std::function<bool(RenderTarget& colour, RenderTarget& screen)>;
 
 // What one camera draws; Camera components make these from their transform.
 struct CameraView {
@@ -116,6 +121,7 @@ struct CameraView {
     int depth = 0;
     RenderTarget* target = nullptr; // nullptr: the screen
     PostEffect postEffect;
+    PostEffectToScreen postEffectToScreen; // used instead of postEffect when it can be
 };
 
 struct RenderStats {
@@ -238,6 +244,7 @@ private:
 
     std::unique_ptr<GpuState> m_gpu;
     std::shared_ptr<RenderTarget> m_postTarget;
+    std::shared_ptr<RenderTarget> m_screenRegion;
     struct Pooled {
         std::shared_ptr<RenderTarget> target;
         int idleFrames = 0;

@@ -4,6 +4,7 @@
 
 #include "game/effects/PostEffects.h"
 
+#include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
@@ -360,6 +361,31 @@ TEST_F(EffectPictures, DepthOfFieldBlursAllButItsTarget) {
     EXPECT_EQ(sharp.layer(), 0);
     EXPECT_EQ(blurred.layer(), 0);
     EXPECT_TRUE(camera->cullingMask() & eng::layerBit(FastDOFPostEffect::kSharpLayer));
+}
+
+TEST_F(EffectPictures, ScreenCameraChainEndsOnItsPartOfTheScreen) {
+    // The camera covers the top half of the 64 x 64 screen; its effects'
+    // last step draws there directly.
+    camera->setTargetTexture(nullptr);
+    camera->setViewport({0, 0.5f, 1, 0.5f});
+    camera->setBackgroundColor({1, 0, 0, 1});
+    auto& sharp = square({1, 1, 1, 1}, 0, 0, 2);
+    auto& blur = cameraObject.AddComponent<RadialBlurEffect2>();
+    blur.lerpFactor = 0.0f;
+    auto& dof = cameraObject.AddComponent<FastDOFPostEffect>();
+    dof.setEnabled(false);
+    dof.target.set(&sharp.gameObject());
+    dof.setEnabled(true);
+    renderer->setScreenColor({0, 0, 1, 1});
+    renderer->beginFrame(64, 64);
+    renderer->collect(world);
+    renderer->endFrame();
+    const auto px = eng::readScreenPixels(64, 64);
+    // World [-5, 5] across 64 px and [-2.5, 2.5] down the 32 rows of the top half.
+    EXPECT_TRUE(near(at(px, 64, 32, 16), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(px, 64, 4, 4), {255, 0, 0, 255}, 3));
+    EXPECT_TRUE(near(at(px, 64, 32, 48), {0, 0, 255, 255}));
+    EXPECT_EQ(renderer->stats().postEffects, 1);
 }
 
 } // namespace
