@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameMgr.h"
 #include "game/events/EventUI.h"
@@ -56,9 +57,11 @@ void EventBtnAds::onClick() {
         designEvent(name + "Ads", 0);
         return;
     }
-    RewardedVideo::show([this, name] {
+    // The video may end after the main screen is gone.
+    eng::Handle<EventBtnAds> me(this);
+    RewardedVideo::show([me, name] {
         designEvent(name + "Ads", 2);
-        reward();
+        if (EventBtnAds* self = me.get()) self->reward();
     });
 }
 

@@ -186,6 +186,7 @@ TEST_F(EventBarTest, SaleBoostWithoutAVideoReportsTheMissAndGrantsNothing) {
 TEST_F(EventBarTest, SaleScalesComeBackToOneWhateverOverlaps) {
     startBar(10);
     // x2 (sale boost) inside x3 (super acceleration), ending in either order.
+    Config::subscribedCount = 2;
     bar().setSuperAccelerate(5.0f);
     EXPECT_EQ(lines().sellScale, 3);
     EXPECT_TRUE(effect(true) && effect(true)->enabled());
@@ -198,6 +199,7 @@ TEST_F(EventBarTest, SaleScalesComeBackToOneWhateverOverlaps) {
     EXPECT_FALSE(effect(true)->enabled());
     EXPECT_FALSE(effect(false)->enabled());
     EXPECT_FALSE(bar().superAccelerating());
+    EXPECT_TRUE(shown("VipBoostButton")) << "the main screen offers its boosts again";
     EXPECT_EQ(line(1).tmpbeltSpeedNum, 0.0f);
     EXPECT_EQ(line(1).productivityScale, 0.0f);
     seconds(3.0);
