@@ -70,6 +70,13 @@ bool tutorialStepShowing() {
 }
 void removeTutorialStep() {}
 
+// The offered event's picture: the sale boost is never offered, so it has
+// none of its own.
+std::string eventIcon(gameEventType type) {
+    const int t = static_cast<int>(type);
+    return t >= 1 && t <= 5 ? BuffItem::iconFor(t) : std::string("emoji");
+}
+
 // The factory-wide changes, on every line and both belts.
 void setAcceleratedSpeeds(BeltScroll& bs) {
     bs.setTmpSpeed(Config::virusAccelerate_SpeedScale, Config::gearSpeed, Config::createIceSpeed,
@@ -223,9 +230,7 @@ void EventUI::showEventBar() {
         restartTimer(gapEventTime);
         return;
     }
-    if (m_eventIcon)
-        m_eventIcon->setSprite(std::string("Icon/") +
-                               BuffItem::iconFor(static_cast<int>(curEventType)));
+    if (m_eventIcon) m_eventIcon->setSprite("Icon/" + eventIcon(curEventType));
     m_eventBtn->SetActive(true);
     dialog_parts::show(m_videoBadge, showAdsEventBar());
     if (m_eventBar) m_eventBar->setFillAmount(1.0f);
