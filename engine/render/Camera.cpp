@@ -55,8 +55,51 @@ CameraView Camera::view() const {
     v.cullingMask = m_mask;
     v.depth = m_depth;
     v.target = m_target.get();
-    v.postEffect = m_postEffect;
+    if (m_effects.empty()) {
+        v.postEffect = m_postEffect;
+    } else {
+        v.postEffect = [this, first = m_postEffect](RenderTarget& colour) {
+            if (first) first(colour);
+            runEffects(colour, nullptr);
+        };
+        v.postEffectToScreen = [this, first = m_postEffect](RenderTarget& colour,
+                                                            RenderTarget& screen) {
+            if (first) first(colour);
+            return runEffects(colour, &screen);
+        };
+    }
     return v;
+}
+
+void Camera::addEffect(CameraEffect* effect, int order) {
+    removeEffect(effect);
+    auto at = std::find_if(m_effects.begin(), m_effects.end(),
+                           [order](const ChainEntry& e) { return e.order > order; });
+    m_effects.insert(at, ChainEntry{effect, order});
+}
+
+void Camera::removeEffect(CameraEffect* effect) {
+    std::erase_if(m_effects, [effect](const ChainEntry& e) { return e.effect == effect; });
+}
+
+bool Camera::runEffects(RenderTarget& colour, RenderTarget* screen) const {
+    Renderer* r = Renderer::current();
+    if (!r) return false;
+    // Each step draws into a scratch picture that then becomes the colour,
+    // so the chain costs no copies of its own; the last one may draw onto
+    // the screen directly.
+    const auto chain = m_effects; // a step may switch effects on or off
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (screen && i + 1 == chain.size()) {
+            chain[i].effect->renderImage(*r, colour, *screen);
+            return true;
+        }
+        auto scratch = r->temporary(colour.width(), colour.height());
+        chain[i].effect->renderImage(*r, colour, *scratch);
+        colour.swapContents(*scratch);
+        r->releaseTemporary(scratch);
+    }
+    return false;
 }
 
 Vec2 Camera::screenToWorld(Vec2 pixel, int screenWidth, int screenHeight) const {

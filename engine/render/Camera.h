@@ -14,8 +14,20 @@
 #include "engine/scene/Component.h"
 
 #include <memory>
+#include <vector>
 
 namespace eng {
+
+// One step of a camera's effect chain: draws the picture so far (source)
+// into destination, a scratch target of the same size. Effects that are
+// switched on join the chain of their camera and leave it when switched
+// off; with none, the camera draws straight to its output.
+class CameraEffect {
+public:
+    virtual ~CameraEffect() = default;
+    virtual void renderImage(Renderer& renderer, RenderTarget& source,
+                             RenderTarget& destination) = 0;
+};
 
 class Camera : public Component, public Drawable {
 public:
@@ -39,6 +51,11 @@ public:
     // Called with the camera's colour after it has drawn; empty for none.
     void setPostEffect(PostEffect effect) { m_postEffect = std::move(effect); }
     const PostEffect& postEffect() const { return m_postEffect; }
+    // The chain runs after postEffect, by order (lowest first; ties in the
+    // order they joined). Adding one already there moves it.
+    void addEffect(CameraEffect* effect, int order);
+    void removeEffect(CameraEffect* effect);
+    std::size_t effectCount() const { return m_effects.size(); }
 
     CameraView view() const;
 
@@ -63,6 +80,13 @@ private:
     Rect m_viewport{0, 0, 1, 1};
     std::shared_ptr<RenderTarget> m_target;
     PostEffect m_postEffect;
+    struct ChainEntry {
+        CameraEffect* effect;
+        int order;
+    };
+    std::vector<ChainEntry> m_effects;
+    // The last step draws into screen when given; true when it did.
+    bool runEffects(RenderTarget& colour, RenderTarget* screen) const;
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/res/Resources.h"
 
@@ -32,7 +33,37 @@ std::map<std::string, std::unique_ptr<Material>, std::less<>>& sharedMaterials()
 }
 } // namespace
 
-Material::Material(std::shared_ptr<Shader> shader) : m_shader(std::move(shader)) {}
+Material::Material(std::shared_ptr<Shader> shader) {
+    if (shader) m_passes.push_back(std::move(shader));
+}
+
+Material::Material(std::vector<std::shared_ptr<Shader>> passes) : m_passes(std::move(passes)) {}
+
+std::unique_ptr<Material> Material::load(std::string_view shaderName) {
+    const std::string base(shaderName);
+    if (auto single = Shader::find(base, false)) return std::make_unique<Material>(single);
+    std::vector<std::shared_ptr<Shader>> passes;
+    while (auto pass = Shader::find(base + ".pass" + std::to_string(passes.size()), false))
+        passes.push_back(std::move(pass));
+    if (passes.empty()) {
+        log::warn("no shader named \"" + base + "\" (nor its passes)");
+        return nullptr;
+    }
+    return std::make_unique<Material>(std::move(passes));
+}
+
+const Shader* Material::shader(int pass) const {
+    if (pass < 0 || pass >= passCount()) return nullptr;
+    return m_passes[static_cast<std::size_t>(pass)].get();
+}
+
+bool Material::supported() const {
+    if (m_passes.empty()) return false;
+    if (!gl::live()) return true;
+    for (const auto& p : m_passes)
+        if (!p->glProgram()) return false;
+    return true;
+}
 
 const Material* Material::shared(std::string_view shaderName) {
     auto& m = sharedMaterials();
@@ -55,14 +86,42 @@ const Material& Material::grey() {
 
 const std::string& Material::name() const {
     static const std::string none;
-    return m_shader ? m_shader->name() : none;
+    return m_passes.empty() ? none : m_passes.front()->name();
 }
 
 Material::Param& Material::param(std::string_view uniform) {
     for (auto& p : m_params)
         if (p.name == uniform) return p;
-    m_params.push_back(Param{std::string(uniform)});
+    Param p;
+    p.name = std::string(uniform);
+    m_params.push_back(std::move(p));
     return m_params.back();
+}
+
+const Material::Param* Material::findParam(std::string_view uniform) const {
+    for (const auto& p : m_params)
+        if (p.name == uniform) return &p;
+    return nullptr;
+}
+
+void Material::setTexture(std::string_view uniform, const Texture* texture) {
+    Param& p = param(uniform);
+    if (p.components != 0) {
+        p.components = 0;
+        p.unit = ++m_textureUnits;
+    }
+    p.texture = texture;
+}
+
+float Material::floatValue(std::string_view uniform) const {
+    const Param* p = findParam(uniform);
+    return p ? p->value[0] : 0.0f;
+}
+
+std::array<float, 4> Material::vectorValue(std::string_view uniform) const {
+    const Param* p = findParam(uniform);
+    if (!p) return {};
+    return {p->value[0], p->value[1], p->value[2], p->value[3]};
 }
 
 void Material::setFloat(std::string_view uniform, float value) {
@@ -80,19 +139,31 @@ void Material::setVector(std::string_view uniform, float x, float y, float z, fl
     p.components = 4;
 }
 
-void Material::applyUniforms() const {
-    if (!m_shader) return;
+void Material::applyUniforms(int pass) const {
+    const Shader* shader = this->shader(pass);
+    if (!shader) return;
+    const auto slot = static_cast<std::size_t>(pass);
+    bool boundTextures = false;
     for (const auto& p : m_params) {
-        if (p.location == -2 || p.epoch != gl::epoch()) {
-            p.location = m_shader->uniformLocation(p.name.c_str());
+        if (p.epoch != gl::epoch() || p.location.size() != m_passes.size()) {
+            p.location.assign(m_passes.size(), -2);
             p.epoch = gl::epoch();
         }
-        if (p.location < 0) continue;
-        if (p.components == 1)
-            glUniform1f(p.location, p.value[0]);
-        else
-            glUniform4fv(p.location, 1, p.value);
+        int& location = p.location[slot];
+        if (location == -2) location = shader->uniformLocation(p.name.c_str());
+        if (location < 0) continue;
+        if (p.components == 0) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(p.unit));
+            glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture->glName() : 0);
+            glUniform1i(location, p.unit);
+            boundTextures = true;
+        } else if (p.components == 1) {
+            glUniform1f(location, p.value[0]);
+        } else {
+            glUniform4fv(location, 1, p.value);
+        }
     }
+    if (boundTextures) glActiveTexture(GL_TEXTURE0);
 }
 
 } // namespace eng

@@ -4,6 +4,7 @@
 #include "engine/render/Gl.h"
 
 #include <cstring>
+#include <utility>
 
 namespace eng {
 std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
@@ -11,6 +12,19 @@ std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
     std::shared_ptr<RenderTarget> t(new RenderTarget());
     t->resize(width, height);
     return t;
+}
+
+std::shared_ptr<RenderTarget> RenderTarget::screenRegion(int x, int y, int width, int height) {
+    auto t = create(width, height);
+    if (t) t->moveScreenRegion(x, y, width, height);
+    return t;
+}
+
+void RenderTarget::moveScreenRegion(int x, int y, int width, int height) {
+    m_screen = true;
+    m_x = x;
+    m_y = y;
+    resize(width, height);
 }
 
 RenderTarget::~RenderTarget() {
@@ -36,8 +50,22 @@ void RenderTarget::resize(int width, int height) {
     m_texture = std::move(tex);
 }
 
+bool RenderTarget::swapContents(RenderTarget& other) {
+    if (&other == this) return true;
+    if (m_screen || other.m_screen) return false;
+    if (other.width() != width() || other.height() != height()) return false;
+    Texture& a = *m_texture;
+    Texture& b = *other.m_texture;
+    std::swap(a.m_name, b.m_name);
+    std::swap(a.m_epoch, b.m_epoch);
+    std::swap(a.m_failed, b.m_failed);
+    std::swap(m_framebuffer, other.m_framebuffer);
+    std::swap(m_epoch, other.m_epoch);
+    return true;
+}
+
 unsigned RenderTarget::glFramebuffer() const {
-    if (!gl::live()) return 0;
+    if (!gl::live() || m_screen) return 0;
     if (m_framebuffer && m_epoch == gl::epoch()) return m_framebuffer;
     const GLuint tex = m_texture->glName();
     if (!tex) return 0;

@@ -168,7 +168,14 @@ void Renderer::ensureGpu() {
     glGenBuffers(1, &g.blitVbo);
     glBindVertexArray(g.blitVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.blitVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuVertex) * 4, nullptr, GL_DYNAMIC_DRAW);
+    // The two full-target quads blits draw, for v running down and up. They
+    // never change: rewriting a buffer a queued draw still reads stalls the
+    // pipeline, once per pass of every effect.
+    const GpuVertex quads[8] = {{-1, -1, 0, 1, 0xFFFFFFFFu}, {1, -1, 1, 1, 0xFFFFFFFFu},
+                                {-1, 1, 0, 0, 0xFFFFFFFFu},  {1, 1, 1, 0, 0xFFFFFFFFu},
+                                {-1, -1, 0, 0, 0xFFFFFFFFu}, {1, -1, 1, 0, 0xFFFFFFFFu},
+                                {-1, 1, 0, 1, 0xFFFFFFFFu},  {1, 1, 1, 1, 0xFFFFFFFFu}};
+    glBufferData(GL_ARRAY_BUFFER, sizeof quads, quads, GL_STATIC_DRAW);
     vertexLayout();
     glBindVertexArray(0);
     gl::checkErrors("renderer setup");
@@ -199,6 +206,7 @@ void Renderer::beginFrame(int screenWidth, int screenHeight) {
     m_order.clear();
     m_inOrder = true;
     m_building = {};
+    m_requests.clear();
 }
 
 void Renderer::addCamera(const CameraView& view) {
@@ -386,6 +394,7 @@ void Renderer::endFrame() {
         glBindVertexArray(0);
         gl::checkErrors("frame");
     }
+    trimPool();
     m_stats = m_building;
 }
 
@@ -399,18 +408,39 @@ void Renderer::drawCamera(const CameraView& view) {
     buildBatches(view, aspect);
     ++m_building.cameras;
     m_building.drawCalls += static_cast<int>(m_batches.size());
-    if (m_backend == Backend::Null) return;
 
     // A screen camera with an effect draws into a target of its own first,
     // so the effect sees only this camera's picture.
     const bool viaPost = view.postEffect && !out;
-    GLuint framebuffer = 0;
-    PixelRect dst = vp;
     if (viaPost) {
         if (!m_postTarget)
             m_postTarget = RenderTarget::create(vp.w, vp.h);
         else
             m_postTarget->resize(vp.w, vp.h);
+    }
+    // An opaque picture covers what is under it: no blending to pay for,
+    // and the last step of an effect chain may draw straight onto the screen.
+    const bool opaque = view.clear && view.background.a >= 1.0f;
+    const bool toScreen = viaPost && opaque && view.postEffectToScreen;
+    const auto runEffect = [&]() -> bool { // true: the screen has the picture
+        ++m_building.postEffects;
+        if (!toScreen) {
+            view.postEffect(viaPost ? *m_postTarget : *out);
+            return false;
+        }
+        if (!m_screenRegion)
+            m_screenRegion = RenderTarget::screenRegion(vp.x, vp.y, vp.w, vp.h);
+        else
+            m_screenRegion->moveScreenRegion(vp.x, vp.y, vp.w, vp.h);
+        return view.postEffectToScreen(*m_postTarget, *m_screenRegion);
+    };
+    if (m_backend == Backend::Null) {
+        if (view.postEffect) runEffect();
+        return;
+    }
+    GLuint framebuffer = 0;
+    PixelRect dst = vp;
+    if (viaPost) {
         framebuffer = m_postTarget->glFramebuffer();
         dst = {0, 0, vp.w, vp.h};
     } else if (out) {
@@ -433,15 +463,31 @@ void Renderer::drawCamera(const CameraView& view) {
     drawBatches(vpm, dst.x, dst.y, dst.w, dst.h);
 
     if (view.postEffect) {
-        RenderTarget& colour = viaPost ? *m_postTarget : *out;
-        view.postEffect(colour);
-        ++m_building.postEffects;
+        const bool onScreen = runEffect();
         restoreState();
-        if (viaPost) {
+        if (viaPost && !onScreen) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            composite(*m_postTarget->texture(), vp.x, vp.y, vp.w, vp.h, true, nullptr);
+            composite(*m_postTarget->texture(), vp.x, vp.y, vp.w, vp.h,
+                      opaque ? Compose::Replace : Compose::Over, nullptr, 0);
         }
     }
+}
+
+void Renderer::drawOver(const CameraView& view, RenderTarget& target) {
+    const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+    buildBatches(view, aspect);
+    m_building.drawCalls += static_cast<int>(m_batches.size());
+    if (m_backend == Backend::Null) return;
+    const GLuint framebuffer = target.isScreen() ? 0 : target.glFramebuffer();
+    if (!target.isScreen() && !framebuffer) return;
+    ensureGpu();
+    restoreState();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const int x = target.screenX(), y = target.screenY();
+    glViewport(x, y, target.width(), target.height());
+    float vpm[9];
+    viewProjection(view, aspect, vpm);
+    drawBatches(vpm, x, y, target.width(), target.height());
 }
 
 void Renderer::drawBatches(const float* vpm, int vx, int vy, int vw, int vh) {
@@ -510,54 +556,83 @@ void Renderer::drawBatches(const float* vpm, int vx, int vy, int vw, int vh) {
 
 // ---- 5. blits and compositing ----------------------------------------------
 
-void Renderer::composite(const Texture& source, int x, int y, int w, int h, bool blend,
-                         const Material* material) {
+void Renderer::composite(const Texture& source, int x, int y, int w, int h, Compose mode,
+                         const Material* material, int pass) {
     const Material* m = material ? material : Material::shared("Blit");
-    GLuint program = m->shader() ? m->shader()->glProgram() : 0;
+    const Shader* shader = m->shader(pass);
+    GLuint program = shader ? shader->glProgram() : 0;
     if (!program) {
         m = Material::shared("Blit");
-        program = m->shader()->glProgram();
+        pass = 0;
+        shader = m->shader();
+        program = shader->glProgram();
     }
     const GLuint tex = source.glName();
     if (!program || !tex) return;
     glViewport(x, y, w, h);
     glDisable(GL_SCISSOR_TEST);
-    if (blend)
-        glEnable(GL_BLEND);
-    else
+    if (mode == Compose::Replace) {
         glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, mode == Compose::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
     glUseProgram(program);
     static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    glUniformMatrix3fv(m->shader()->viewProjectionLocation(), 1, GL_FALSE, identity);
-    m->applyUniforms();
+    glUniformMatrix3fv(shader->viewProjectionLocation(), 1, GL_FALSE, identity);
+    m->applyUniforms(pass);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
-    const float vTop = source.rowsBottomUp() ? 1.0f : 0.0f;
-    const float vBottom = 1.0f - vTop;
-    const GpuVertex quad[4] = {{-1, -1, 0, vBottom, 0xFFFFFFFFu},
-                               {1, -1, 1, vBottom, 0xFFFFFFFFu},
-                               {-1, 1, 0, vTop, 0xFFFFFFFFu},
-                               {1, 1, 1, vTop, 0xFFFFFFFFu}};
     glBindVertexArray(m_gpu->blitVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_gpu->blitVbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, source.rowsBottomUp() ? 4 : 0, 4);
     ++m_building.blits;
     restoreState();
 }
 
-void Renderer::blit(const Texture& source, RenderTarget* destination, const Material* material) {
+void Renderer::blit(const Texture& source, RenderTarget* destination, const Material* material,
+                    int pass, Blend blend) {
     if (m_backend == Backend::Null) {
         ++m_building.blits;
         return;
     }
     ensureGpu();
-    const GLuint framebuffer = destination ? destination->glFramebuffer() : 0;
-    if (destination && !framebuffer) return;
+    const bool screen = !destination || destination->isScreen();
+    const GLuint framebuffer = screen ? 0 : destination->glFramebuffer();
+    if (!screen && !framebuffer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const int x = destination ? destination->screenX() : 0;
+    const int y = destination ? destination->screenY() : 0;
     const int w = destination ? destination->width() : m_screenW;
     const int h = destination ? destination->height() : m_screenH;
-    composite(source, 0, 0, w, h, false, material);
+    composite(source, x, y, w, h, blend == Blend::Add ? Compose::Add : Compose::Replace, material,
+              pass);
+}
+
+std::shared_ptr<RenderTarget> Renderer::temporary(int width, int height) {
+    m_requests.push_back({width, height});
+    for (auto it = m_pool.begin(); it != m_pool.end(); ++it)
+        if (it->target->width() == width && it->target->height() == height) {
+            auto t = std::move(it->target);
+            m_pool.erase(it);
+            return t;
+        }
+    return RenderTarget::create(std::max(1, width), std::max(1, height));
+}
+
+void Renderer::releaseTemporary(std::shared_ptr<RenderTarget>& target) {
+    if (!target) return;
+    // Only targets nobody else holds can be handed out again.
+    if (target.use_count() == 1) m_pool.push_back(Pooled{std::move(target), 0});
+    target.reset();
+}
+
+void Renderer::trimPool() {
+    // An effect asks for the same sizes every frame; a few idle frames mean
+    // it was switched off or the screen changed size.
+    constexpr int kIdleFrames = 3;
+    for (Pooled& p : m_pool)
+        ++p.idleFrames;
+    std::erase_if(m_pool, [](const Pooled& p) { return p.idleFrames > kIdleFrames; });
 }
 
 // ---- 6. walking the world ---------------------------------------------------

@@ -54,8 +54,9 @@
 //   Application drives it: beginFrame, collect(world) (cameras and
 //   drawables), endFrame (sort, batch, upload, draw). Only frames that are
 //   drawn are collected, so headless runs that take no pictures never
-//   submit anything. The Null back end does all of it but the GL calls:
-//   batching can be tested and measured without a context.
+//   submit anything. The Null back end does all of it but the GL calls
+//   (post effects run too, their blits counted): batching and effect chains
+//   can be tested and measured without a context.
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
@@ -102,6 +103,11 @@ struct MeshDef : DrawDef {
 // target in place (Renderer::blit through its own targets and back); the
 // result is what reaches the camera's output.
 using PostEffect = std::function<void(RenderTarget& colour)>;
+// The same for a screen camera whose picture is opaque: it may draw its
+// last step straight into the camera's part of the screen (a screen region,
+// RenderTarget::screenRegion) instead of back into colour, saving the copy
+// onto the screen. True when it did; false leaves the copy to the renderer.
+using PostEffectToScreen = std::function<bool(RenderTarget& colour, RenderTarget& screen)>;
 
 // What one camera draws; Camera components make these from their transform.
 struct CameraView {
@@ -115,6 +121,7 @@ struct CameraView {
     int depth = 0;
     RenderTarget* target = nullptr; // nullptr: the screen
     PostEffect postEffect;
+    PostEffectToScreen postEffectToScreen; // used instead of postEffect when it can be
 };
 
 struct RenderStats {
@@ -162,9 +169,27 @@ public:
     void submitMesh(const MeshDef& mesh);
 
     // ---- for post effects ----
-    // Draws source over the whole of destination (nullptr: the screen),
-    // replacing what was there, through material (nullptr: a plain copy).
-    void blit(const Texture& source, RenderTarget* destination, const Material* material = nullptr);
+    enum class Blend { Replace, Add };
+    // Draws source over the whole of destination (nullptr: the screen)
+    // through a pass of material (nullptr: a plain copy), replacing what was
+    // there or adding to it. A pass whose shader does not compile copies.
+    void blit(const Texture& source, RenderTarget* destination, const Material* material = nullptr,
+              int pass = 0, Blend blend = Blend::Replace);
+
+    // From inside a post effect: draws this frame's submissions on
+    // view.cullingMask into target over what is there (no clear, no
+    // effects), with view's camera placement over the whole target.
+    void drawOver(const CameraView& view, RenderTarget& target);
+
+    // Scratch targets for effects: one of exactly that size, from the pool
+    // when one is free. Give it back with releaseTemporary when done; free
+    // ones that go unused for a few frames are dropped, so an effect that
+    // is switched off keeps no memory.
+    std::shared_ptr<RenderTarget> temporary(int width, int height);
+    void releaseTemporary(std::shared_ptr<RenderTarget>& target);
+    // Sizes asked of temporary() since the frame began, in order.
+    const std::vector<std::array<int, 2>>& temporaryRequests() const { return m_requests; }
+    std::size_t pooledTemporaries() const { return m_pool.size(); }
 
     // Figures of the last endFrame.
     const RenderStats& stats() const { return m_stats; }
@@ -186,8 +211,10 @@ private:
     void drawCamera(const CameraView& view);
     void drawBatches(const float* viewProjection, int viewportX, int viewportY, int viewportW,
                      int viewportH);
-    void composite(const Texture& source, int x, int y, int w, int h, bool blend,
-                   const Material* material);
+    enum class Compose { Over, Replace, Add };
+    void composite(const Texture& source, int x, int y, int w, int h, Compose mode,
+                   const Material* material, int pass);
+    void trimPool();
     void ensureGpu();
     void restoreState();
 
@@ -217,6 +244,13 @@ private:
 
     std::unique_ptr<GpuState> m_gpu;
     std::shared_ptr<RenderTarget> m_postTarget;
+    std::shared_ptr<RenderTarget> m_screenRegion;
+    struct Pooled {
+        std::shared_ptr<RenderTarget> target;
+        int idleFrames = 0;
+    };
+    std::vector<Pooled> m_pool;
+    std::vector<std::array<int, 2>> m_requests;
     RenderStats m_stats;
     RenderStats m_building;
     Renderer* m_previous = nullptr;

@@ -108,7 +108,7 @@ void Shader::registerSource(std::string name, std::string vertexSource,
     r.shaders[std::move(name)] = std::move(shader);
 }
 
-std::shared_ptr<Shader> Shader::find(std::string_view name) {
+std::shared_ptr<Shader> Shader::find(std::string_view name, bool warnWhenMissing) {
     auto& r = registry();
     if (!r.builtIns) {
         r.builtIns = true;
@@ -122,7 +122,7 @@ std::shared_ptr<Shader> Shader::find(std::string_view name) {
     const std::string base(name);
     auto fragment = Resources::readFile(dir / (base + ".frag"));
     if (!fragment) {
-        log::warn("no shader named \"" + base + "\"");
+        if (warnWhenMissing) log::warn("no shader named \"" + base + "\"");
         return nullptr;
     }
     auto vertex = Resources::readFile(dir / (base + ".vert"));

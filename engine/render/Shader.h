@@ -11,6 +11,12 @@
 //   uniform mat3 uViewProjection; uniform sampler2D uTexture (unit 0);
 //   fragment output: premultiplied colour.
 // Programs are compiled on first use with a live context.
+//
+// Multi-pass shaders (post effects) are one file per pass:
+// <name>.pass0.frag, <name>.pass1.frag, ... (each with an optional .vert);
+// Material::load(<name>) gathers them in order, and Renderer::blit picks a
+// pass by number. Names may hold folders ("Hidden/SeparableBlur" is
+// Resources/Shaders/Hidden/SeparableBlur.frag).
 
 #include <memory>
 #include <string>
@@ -20,8 +26,8 @@ namespace eng {
 
 class Shader {
 public:
-    // nullptr and a warning when the name is unknown.
-    static std::shared_ptr<Shader> find(std::string_view name);
+    // nullptr (and a warning, unless told not to) when the name is unknown.
+    static std::shared_ptr<Shader> find(std::string_view name, bool warnWhenMissing = true);
     // Adds or replaces a shader made by code; an empty vertex source uses
     // the standard one.
     static void registerSource(std::string name, std::string vertexSource,

@@ -40,12 +40,18 @@ struct SavedAmounts {
 };
 
 namespace {
-void offLineTimeIntoState(Archive& a, SavedState& g) { g.savedOffLineTime() = a.lastOffLineTime; }
+void offLineTimeIntoState(Archive& a, SavedState& g) {
+    g.savedOffLineTime() = a.lastOffLineTime;
+}
 void offLineTimeFromState(const SavedState& g, Archive& a) {
     a.lastOffLineTime = g.savedOffLineTime();
 }
-void pestDicIntoState(Archive& a, SavedState& g) { g.savedPestDic() = a.pestDic; }
-void pestDicFromState(const SavedState& g, Archive& a) { a.pestDic = g.savedPestDic(); }
+void pestDicIntoState(Archive& a, SavedState& g) {
+    g.savedPestDic() = a.pestDic;
+}
+void pestDicFromState(const SavedState& g, Archive& a) {
+    a.pestDic = g.savedPestDic();
+}
 
 void evaluateTimeIntoState(Archive& a, SavedState& g) {
     g.preAutoOpenEvaluateTime = a.preAutoOpenEvaluateTime.value_or("");
@@ -100,6 +106,17 @@ const RecordTable<EventBuffInfo>& eventBuffInfoRecord() {
             i32("times", &B::times, count()),
             i32("totalTime", &B::totalTime, count()),
             boolean("isVip", &B::isVip),
+        },
+        [](const B& b) -> std::string {
+            using T = gameEventType;
+            const T t = b.type;
+            if (t != T::virusAccelerate && t != T::productivityAccelerate &&
+                t != T::mysteriousGift && t != T::ads)
+                return "type " + std::to_string(static_cast<int>(t)) + " is not a buff";
+            if (b.times < 0 || b.totalTime < 0)
+                return "negative time (times " + std::to_string(b.times) + ", totalTime " +
+                       std::to_string(b.totalTime) + ")";
+            return {};
         }};
     return table;
 }
@@ -112,7 +129,8 @@ const RecordTable<Archive, SavedState>& archiveRecord() {
         "Archive",
         {
             {i32("level", &A::level, refuseOutside(1, kMaxPlayerLevel)), &G::level},
-            {text("gold", &A::gold, amountText()), H{SavedAmounts::goldIntoState, SavedAmounts::goldFromState}},
+            {text("gold", &A::gold, amountText()),
+             H{SavedAmounts::goldIntoState, SavedAmounts::goldFromState}},
             {text("needExp", &A::needExp, amountText()),
              H{SavedAmounts::needExpIntoState, SavedAmounts::needExpFromState}},
             // Below zero the next start would take the player for a new one.

@@ -153,6 +153,10 @@ template <class R, class S = NoState> struct Field {
 template <class R, class S = NoState> struct RecordTable {
     std::string_view className;
     std::vector<Field<R, S>> fields;
+    // For a record kept in a list: why it is of no use to the game (empty
+    // when it is). Such a record is dropped from its list with a log line and
+    // the rest of the file loads; checked before the rules clamp anything.
+    std::function<std::string(const R&)> unusable = {};
 };
 
 inline nrbf::TypeInfo classType(std::string_view name) {
@@ -519,12 +523,20 @@ public:
                std::string& error) const override {
         const auto& list = r.*m_;
         if (!list) return true;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const auto& rec = (*list)[i];
-            if (rec &&
-                !checkRecord(table_, *rec,
-                             p.path + std::string(name) + "[" + std::to_string(i) + "].", error))
-                return false;
+        std::size_t read = 0; // the index in the file, for the messages
+        for (auto it = list->begin(); it != list->end(); ++read) {
+            const auto& rec = *it;
+            const std::string item = p.path + std::string(name) + "[" + std::to_string(read) + "]";
+            if (rec && table_.unusable) {
+                const std::string why = table_.unusable(*rec);
+                if (!why.empty()) {
+                    eng::log::warn("save: " + item + " dropped: " + why);
+                    it = list->erase(it);
+                    continue;
+                }
+            }
+            if (rec && !checkRecord(table_, *rec, item + ".", error)) return false;
+            ++it;
         }
         return true;
     }

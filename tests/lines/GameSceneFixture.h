@@ -4,10 +4,6 @@
 // (the game state, the pools, the line manager and every line of the level
 // table), stepped at 60 frames a second with a seeded random source.
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
@@ -17,6 +13,10 @@
 #include "game/lines/MaterialMachine.h"
 #include "game/lines/MyPool.h"
 #include "tests/core/GameFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -64,6 +64,7 @@ protected:
         if (!m_lines.empty()) a.loginNum = std::max(a.loginNum, 1);
         // Past the tutorial unless a test wants it.
         if (!m_lines.empty() && !(m_lines.size() == 1 && m_lines[0].lv == 1)) a.guideIndex = 10;
+        if (beforeLoad) beforeLoad(a);
         world->LoadScene("game");
         frames(2);
         ASSERT_TRUE(GameMgr::getInst()) << "the scene game has no game state";
@@ -87,6 +88,8 @@ protected:
 
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
+    // Last changes to the archive the scene is built from.
+    std::function<void(Archive&)> beforeLoad;
     std::vector<LineSetup> m_lines;
     int m_playerLevel = 0;
 };

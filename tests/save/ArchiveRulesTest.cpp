@@ -126,8 +126,6 @@ TEST(ArchiveRecordsTest, RefusingRulesRefuseTheRecordAndNameTheField) {
              p->Id = 12;
              a.pestDic->set(12, p);
          }},
-        {"buffLst[1].type",
-         [](Archive& a) { (*a.buffLst)[1]->type = static_cast<gameEventType>(99); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentions);
@@ -159,8 +157,6 @@ TEST(ArchiveRecordsTest, ClampingRulesKeepTheRecordAndLogTheField) {
          [](const Archive& a) { return (*a.pestDic->find(4))->level == 10; }},
         {"pestDic[4].earnings", [](Archive& a) { (*a.pestDic->find(4))->earnings = -0.5f; },
          [](const Archive& a) { return (*a.pestDic->find(4))->earnings == 0.0f; }},
-        {"buffLst[0].times", [](Archive& a) { (*a.buffLst)[0]->times = -7; },
-         [](const Archive& a) { return (*a.buffLst)[0]->times == 0; }},
         {"lvOnlineTime", [](Archive& a) { a.lvOnlineTime = -1.0f; },
          [](const Archive& a) { return a.lvOnlineTime == 0.0f; }},
     };
@@ -176,6 +172,41 @@ TEST(ArchiveRecordsTest, ClampingRulesKeepTheRecordAndLogTheField) {
             EXPECT_TRUE(c.kept(*back));
             ASSERT_EQ(log.lines.size(), 1u);
             EXPECT_NE(log.lines[0].find(c.field), std::string::npos) << log.lines[0];
+        }
+    }
+}
+
+// A buff the game could not run is dropped from the list with a line naming
+// it; the other buffs and the rest of the file load.
+TEST(ArchiveRecordsTest, UnusableBuffsAreDroppedAndTheRestLoads) {
+    struct Case {
+        const char* mentions;
+        std::function<void(EventBuffInfo&)> breakIt;
+    };
+    const Case cases[] = {
+        {"type 99", [](EventBuffInfo& b) { b.type = static_cast<gameEventType>(99); }},
+        {"type 4", [](EventBuffInfo& b) { b.type = gameEventType::superAccelerate; }},
+        {"type 0", [](EventBuffInfo& b) { b.type = gameEventType::none; }},
+        {"times -7", [](EventBuffInfo& b) { b.times = -7; }},
+        {"totalTime -1", [](EventBuffInfo& b) { b.totalTime = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        Archive odd = fullArchive();
+        c.breakIt(*(*odd.buffLst)[1]);
+        for (auto read : {throughDecode, throughJson}) {
+            Warnings log;
+            std::string error;
+            auto back = read(odd, error);
+            ASSERT_TRUE(back) << error;
+            ASSERT_EQ(back->buffLst->size(), 2u);
+            EXPECT_EQ((*back->buffLst)[0]->type, gameEventType::ads);
+            EXPECT_EQ((*back->buffLst)[1]->type, gameEventType::mysteriousGift);
+            EXPECT_EQ((*back->buffLst)[1]->times, 5);
+            EXPECT_EQ(back->engineDic->size(), 40u);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find("buffLst[1]"), std::string::npos) << log.lines[0];
+            EXPECT_NE(log.lines[0].find(c.mentions), std::string::npos) << log.lines[0];
         }
     }
 }

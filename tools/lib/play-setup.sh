@@ -5,13 +5,16 @@
 # A fresh save in DIR (whatever was there goes) with lines id:level open, a locked record for each id in
 # LOCKED (as a real game has for the line it offers next) and the player
 # level, past the tutorial. A first run writes a save of the current layout
-# to start from.
-grow() { # dir player-level "id:lv ..." "locked ids"
+# to start from. GUIDE is the last finished tutorial step (default 10; 5 is
+# the end of the tutorial the event bar waits for); BUFFS are running buffs
+# as type:seconds-left:total ("6:250:300 1:40:60"). With NO_VIP_BOOSTS=1 the
+# day's VIP boosts are used up, so random events can be offered.
+grow() { # dir player-level "id:lv ..." "locked ids" [guide-index] ["type:left:total ..."]
   local d="$1"
   rm -rf "$d"
   "$bin/scoopworks" --headless --frames 150 --data-dir "$d" >/dev/null 2>&1
   "$bin/scoopworks-save" dump "$d/AAAA" >"$d/base.json"
-  python3 - "$d/base.json" "$2" "$3" "$4" >"$d/grown.json" <<'PY'
+  python3 - "$d/base.json" "$2" "$3" "$4" "${5:-10}" "${6:-}" >"$d/grown.json" <<'PY'
 import json, sys
 save = json.load(open(sys.argv[1]))
 t = save["engineDic"][0]
@@ -19,10 +22,24 @@ rows = [dict(t, id=int(i), lv=int(l), state=2) for i, l in (p.split(":") for p i
 rows += [dict(t, id=int(i), lv=1, state=0, rebirthLv=0, unlockAdsNum=0) for i in sys.argv[4].split()]
 save["engineDic"] = rows
 save["level"] = int(sys.argv[2])
-save["guideIndex"] = 10
+save["guideIndex"] = int(sys.argv[5])
+save["buffLst"] = [dict(type=int(t), times=int(l), totalTime=int(n), isVip=False)
+                   for t, l, n in (b.split(":") for b in sys.argv[6].split())]
 print(json.dumps(save, indent=2))
 PY
   "$bin/scoopworks-save" load "$d/grown.json" "$d/AAAA" >/dev/null
+  if [ "${NO_VIP_BOOSTS:-0}" = 1 ]; then
+    python3 - "$d/prefs.json" <<'PY'
+import json, sys
+prefs = json.load(open(sys.argv[1]))
+user = json.loads(prefs["UserData"])
+user["subscribedCount"] = 0
+prefs["UserData"] = json.dumps(user)
+json.dump(prefs, open(sys.argv[1], "w"))
+PY
+    # Edited by hand: read by its format alone, as a file from before checksums.
+    rm -f "$d/prefs.json.sum" "$d/prefs.json.bak"
+  fi
   # What the set-up runs sent is not part of what is played next.
   rm -f "$d/analytics.jsonl"
 }

@@ -1,0 +1,17 @@
+#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec4 _MainTex_TexelSize;
+in vec2 vTexCoord;
+in vec4 vColor;
+out vec4 fragColor;
+uniform float _BlurFactor;
+uniform vec4 _BlurCenter;
+const int kSamples = 10;
+void main() {
+    vec2 dir = (_BlurCenter.xy - vTexCoord) * _BlurFactor * 0.012;
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < kSamples; ++i)
+        sum += texture(uTexture, vTexCoord + dir * float(i));
+    fragColor = sum / float(kSamples);
+}
