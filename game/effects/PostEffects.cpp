@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderJson.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace {
 void texelSize(eng::Material& m, const eng::RenderTarget& t) {
@@ -354,17 +353,7 @@ void WaterWave::Deserialize(eng::FieldReader& f) {
     f.read("columns", m_columns);
     f.read("rows", m_rows);
     f.read("color", m_color);
-    if (const nlohmann::json* layer = f.take("sortingLayer")) {
-        std::optional<int> value;
-        if (layer->is_number_integer())
-            value = layer->get<int>();
-        else if (layer->is_string())
-            value = eng::SortingLayer::value(layer->get<std::string>());
-        if (value)
-            m_sortingLayer = *value;
-        else
-            f.fail("sortingLayer", "a number or a defined sorting layer name");
-    }
+    eng::readSortingLayer(f, "sortingLayer", m_sortingLayer);
     f.read("orderInLayer", m_orderInLayer);
     f.read("layer", m_layer);
 }
