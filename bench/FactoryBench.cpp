@@ -17,18 +17,7 @@
 // solver sees, draw calls of the last frame. The factory warms up for 20
 // simulated seconds first, so belts are full and every machine cycles.
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
+#include "FactoryFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -49,65 +38,20 @@
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/UITipPanel.h"
 
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
-struct Factory {
-    std::filesystem::path dir;
-    std::unique_ptr<eng::World> world;
-
-    Factory(int lines, int lv) {
-        dir = std::filesystem::temp_directory_path() /
-              ("sw-factory-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        eng::Time::reset();
-        Ports::reset();
-        Config::resetSharedState();
-        eng::Device::setPersistentDataPath(dir);
-        eng::PlayerPrefs::setFile(dir / "prefs.json");
-        eng::Resources::setRoot(SW_ASSET_DIR);
-        eng::Random::seed(7);
-        registerGameComponents();
-        world = std::make_unique<eng::World>();
-        eng::GameObject& managers = world->CreateObject("managers");
-        world->DontDestroyOnLoad(managers);
-        auto data = std::make_unique<GameDataMgr>();
-        data->nextScene.clear();
-        auto& d = static_cast<GameDataMgr&>(managers.AddComponent(std::move(data)));
-        d.StopAllCoroutines();
-        d.loadLanguageTable();
-        d.loadLevelTable();
-        d.loadUnitTable();
-        auto& archives = managers.AddComponent<ArchiveMgr>();
-        Archive& a = archives.curArchive;
-        if (!a.engineDic) a.engineDic = std::make_shared<EngineDic>();
-        for (int id = 1; id <= lines; ++id) {
-            auto info = std::make_shared<EngineInfo>();
-            info->id = id;
-            info->lv = lv > 0 ? lv : 5 + 12 * (id - 1);
-            info->state = kEngineStateUnlocked;
-            a.engineDic->set(id, info);
-        }
-        a.level = 200;
-        a.guideIndex = 10;
-        world->LoadScene("game");
-        step(2);
-        if (lv >= 100) { // every line in the view band: the heaviest factory
-            BeltScroll& bs = *BeltScroll::getInst();
-            bs.cameraViewMinY = -1000.0f;
-            bs.cameraViewMaxY = 1000.0f;
-            bs.checkInCameraView(0.0f);
-        }
-        step(20 * 60);
-    }
-    ~Factory() {
-        world.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void step(int n, const std::function<void()>& render = {}) {
-        for (int i = 0; i < n; ++i) world->frame(1.0f / 60.0f, render);
-    }
-};
+using benchfactory::Factory;
 
 // Only errors: the factory logs its fall checks, and the log is not what is measured.
 void quietLog() {
@@ -131,8 +75,9 @@ void runFrames(benchmark::State& state, Factory& f, const std::function<void()>&
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         f.world->frame(1.0f / 60.0f, render);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                         .count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     report(state, ms);
 }
@@ -142,7 +87,11 @@ void BM_FactoryFrame(benchmark::State& state) {
     Factory f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     runFrames(state, f, {});
 }
-BENCHMARK(BM_FactoryFrame)->Args({8, 0})->Args({40, 100})->Iterations(3600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FactoryFrame)
+    ->Args({8, 0})
+    ->Args({40, 100})
+    ->Iterations(3600)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FactoryDraw(benchmark::State& state) {
     quietLog();
@@ -165,7 +114,11 @@ void BM_FactoryDraw(benchmark::State& state) {
     runFrames(state, f, render);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
 }
-BENCHMARK(BM_FactoryDraw)->Args({8, 0})->Args({40, 100})->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FactoryDraw)
+    ->Args({8, 0})
+    ->Args({40, 100})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MainScreen(benchmark::State& state) {
     quietLog();
@@ -201,6 +154,12 @@ void BM_MainScreen(benchmark::State& state) {
     runFrames(state, f, render);
     if (draw) state.counters["draw_calls"] = renderer.stats().drawCalls;
 }
-BENCHMARK(BM_MainScreen)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainScreen)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 // sample per frame), blits of the last frame. The factory warms up for 20
 // simulated seconds first, so belts are full and every machine cycles.
 
+#include "FactoryFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -32,60 +33,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <filesystem>
-#include <memory>
+#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The scene "game" with `lines` unlocked lines, warmed up.
-std::unique_ptr<eng::World> grownFactory(const std::filesystem::path& dir, int lines, int lv) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    eng::Time::reset();
-    Ports::reset();
-    Config::resetSharedState();
-    eng::Device::setPersistentDataPath(dir);
-    eng::PlayerPrefs::setFile(dir / "prefs.json");
-    eng::Resources::setRoot(SW_ASSET_DIR);
-    eng::Random::seed(7);
-    registerGameComponents();
-    auto world = std::make_unique<eng::World>();
-    eng::GameObject& managers = world->CreateObject("managers");
-    world->DontDestroyOnLoad(managers);
-    auto data = std::make_unique<GameDataMgr>();
-    data->nextScene.clear();
-    auto& d = static_cast<GameDataMgr&>(managers.AddComponent(std::move(data)));
-    d.StopAllCoroutines();
-    d.loadLanguageTable();
-    d.loadLevelTable();
-    d.loadUnitTable();
-    Archive& a = managers.AddComponent<ArchiveMgr>().curArchive;
-    if (!a.engineDic) a.engineDic = std::make_shared<EngineDic>();
-    for (int id = 1; id <= lines; ++id) {
-        auto info = std::make_shared<EngineInfo>();
-        info->id = id;
-        info->lv = lv > 0 ? lv : 5 + 12 * (id - 1);
-        info->state = kEngineStateUnlocked;
-        a.engineDic->set(id, info);
-    }
-    a.level = 200;
-    a.guideIndex = 10;
-    world->LoadScene("game");
-    world->frame(1.0f / 60.0f);
-    world->frame(1.0f / 60.0f);
-    if (lv >= 100) { // every line in the view band
-        BeltScroll& bs = *BeltScroll::getInst();
-        bs.cameraViewMinY = -1000.0f;
-        bs.cameraViewMaxY = 1000.0f;
-        bs.checkInCameraView(0.0f);
-    }
-    for (int i = 0; i < 20 * 60; ++i)
-        world->frame(1.0f / 60.0f);
-    return world;
-}
 
 double percentile(std::vector<double>& ms, double q) {
     std::sort(ms.begin(), ms.end());
@@ -106,10 +58,9 @@ void BM_SuperAccelerateDraw(benchmark::State& state) {
         state.SkipWithError(("no offscreen GL: " + error).c_str());
         return;
     }
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("sw-fx-bench-" + std::to_string(::getpid()));
-    auto world =
-        grownFactory(dir, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    benchfactory::Factory factory(static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1)));
+    eng::World* world = factory.world.get();
     eng::GameObject* camera = world->Find("FactoryCamera");
     if (!camera) {
         state.SkipWithError("no FactoryCamera in the scene");
@@ -146,8 +97,6 @@ void BM_SuperAccelerateDraw(benchmark::State& state) {
         state.counters["blits"] = renderer.stats().blits;
         state.SetLabel(ctx->description());
     }
-    world.reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SuperAccelerateDraw)
     ->ArgsProduct({{8}, {0}, {960, 1920}, {0, 1}})

@@ -1,6 +1,9 @@
 #include "engine/render/RenderJson.h"
 
+#include "engine/render/SortingLayer.h"
+
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace eng {
 
@@ -34,6 +37,22 @@ bool readRect(FieldReader& fields, std::string_view key, Rect& out) {
         return false;
     }
     out = {n[0], n[1], n[2], n[3]};
+    return true;
+}
+
+bool readSortingLayer(FieldReader& fields, std::string_view key, int& out) {
+    const nlohmann::json* layer = fields.take(key);
+    if (!layer) return false;
+    std::optional<int> value;
+    if (layer->is_number_integer())
+        value = layer->get<int>();
+    else if (layer->is_string())
+        value = SortingLayer::value(layer->get<std::string>());
+    if (!value) {
+        fields.fail(key, "a number or a defined sorting layer name");
+        return false;
+    }
+    out = *value;
     return true;
 }
 

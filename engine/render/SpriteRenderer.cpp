@@ -2,11 +2,8 @@
 
 #include "engine/render/RenderJson.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/GameObject.h"
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 namespace {
@@ -68,17 +65,7 @@ void SpriteRenderer::Deserialize(FieldReader& f) {
     f.read("color", m_color);
     f.read("flipX", m_flipX);
     f.read("flipY", m_flipY);
-    if (const nlohmann::json* layer = f.take("sortingLayer")) {
-        std::optional<int> value;
-        if (layer->is_number_integer())
-            value = layer->get<int>();
-        else if (layer->is_string())
-            value = SortingLayer::value(layer->get<std::string>());
-        if (value)
-            m_sortingLayer = *value;
-        else
-            f.fail("sortingLayer", "a number or a defined sorting layer name");
-    }
+    readSortingLayer(f, "sortingLayer", m_sortingLayer);
     f.read("orderInLayer", m_orderInLayer);
     if (f.read("material", name)) m_material = Material::shared(name);
     f.read("layer", m_layer);

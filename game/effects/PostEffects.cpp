@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderJson.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace {
 void texelSize(eng::Material& m, const eng::RenderTarget& t) {
@@ -202,6 +201,11 @@ template <class Fn> void forDrawables(eng::GameObject& o, Fn&& fn) {
 }
 } // namespace
 
+void FastDOFPostEffect::setLayer(eng::Component* drawable, int layer) {
+    if (auto* s = dynamic_cast<eng::SpriteRenderer*>(drawable)) s->setLayer(layer);
+    if (auto* w = dynamic_cast<WaterWave*>(drawable)) w->setLayer(layer);
+}
+
 void FastDOFPostEffect::OnEnable() {
     mat = eng::Material::load(shader);
     if (mat && !mat->supported()) mat.reset();
@@ -211,28 +215,27 @@ void FastDOFPostEffect::OnEnable() {
         m_recorded = true;
         forDrawables(*sharp, [this](eng::Component& c) {
             if (auto* s = dynamic_cast<eng::SpriteRenderer*>(&c))
-                m_buffer.push_back({s, s->layer()});
+                m_buffer.push_back({&c, s->layer()});
             else if (auto* w = dynamic_cast<WaterWave*>(&c))
-                m_buffer.push_back({w, w->layer()});
+                m_buffer.push_back({&c, w->layer()});
         });
     }
-    for (const Moved& m : m_buffer) {
-        if (auto* s = dynamic_cast<eng::SpriteRenderer*>(m.drawable)) s->setLayer(kSharpLayer);
-        if (auto* w = dynamic_cast<WaterWave*>(m.drawable)) w->setLayer(kSharpLayer);
-    }
+    for (const Moved& m : m_buffer)
+        setLayer(m.drawable.get(), kSharpLayer);
     CameraEffectComponent::OnEnable();
-    if (auto* cam = GetComponent<eng::Camera>())
-        cam->setCullingMask(cam->cullingMask() & ~eng::layerBit(kSharpLayer));
+    auto* cam = GetComponent<eng::Camera>();
+    const std::uint32_t bit = eng::layerBit(kSharpLayer);
+    m_maskChanged = cam && (cam->cullingMask() & bit);
+    if (m_maskChanged) cam->setCullingMask(cam->cullingMask() & ~bit);
 }
 
 void FastDOFPostEffect::OnDisable() {
     CameraEffectComponent::OnDisable();
-    if (auto* cam = GetComponent<eng::Camera>())
-        cam->setCullingMask(cam->cullingMask() | eng::layerBit(kSharpLayer));
-    for (const Moved& m : m_buffer) {
-        if (auto* s = dynamic_cast<eng::SpriteRenderer*>(m.drawable)) s->setLayer(m.layer);
-        if (auto* w = dynamic_cast<WaterWave*>(m.drawable)) w->setLayer(m.layer);
-    }
+    auto* cam = GetComponent<eng::Camera>();
+    if (cam && m_maskChanged) cam->setCullingMask(cam->cullingMask() | eng::layerBit(kSharpLayer));
+    m_maskChanged = false;
+    for (const Moved& m : m_buffer)
+        setLayer(m.drawable.get(), m.layer);
     m_buffer.clear();
     m_recorded = false;
 }
@@ -354,17 +357,7 @@ void WaterWave::Deserialize(eng::FieldReader& f) {
     f.read("columns", m_columns);
     f.read("rows", m_rows);
     f.read("color", m_color);
-    if (const nlohmann::json* layer = f.take("sortingLayer")) {
-        std::optional<int> value;
-        if (layer->is_number_integer())
-            value = layer->get<int>();
-        else if (layer->is_string())
-            value = eng::SortingLayer::value(layer->get<std::string>());
-        if (value)
-            m_sortingLayer = *value;
-        else
-            f.fail("sortingLayer", "a number or a defined sorting layer name");
-    }
+    eng::readSortingLayer(f, "sortingLayer", m_sortingLayer);
     f.read("orderInLayer", m_orderInLayer);
     f.read("layer", m_layer);
 }

@@ -26,6 +26,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/ObjectRef.h"
 
 #include <array>
@@ -144,12 +145,14 @@ public:
 
 private:
     struct Moved {
-        eng::Component* drawable;
+        eng::Handle<eng::Component> drawable; // may go while the effect is on
         int layer;
     };
     // The recorded commands: which drawables were taken off their layers.
     std::vector<Moved> m_buffer;
     bool m_recorded = false;
+    bool m_maskChanged = false; // the camera drew the sharp layer before
+    static void setLayer(eng::Component* drawable, int layer);
 };
 
 // A sprite cut into a grid whose rows wave with time.

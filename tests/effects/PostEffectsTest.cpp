@@ -361,6 +361,11 @@ TEST_F(EffectPictures, DepthOfFieldBlursAllButItsTarget) {
     EXPECT_EQ(sharp.layer(), 0);
     EXPECT_EQ(blurred.layer(), 0);
     EXPECT_TRUE(camera->cullingMask() & eng::layerBit(FastDOFPostEffect::kSharpLayer));
+    // A camera that never drew that layer does not start to.
+    camera->setCullingMask(eng::layerBit(0));
+    dof.setEnabled(true);
+    dof.setEnabled(false);
+    EXPECT_EQ(camera->cullingMask(), eng::layerBit(0));
 }
 
 TEST_F(EffectPictures, ScreenCameraChainEndsOnItsPartOfTheScreen) {
