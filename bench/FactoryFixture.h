@@ -63,7 +63,7 @@ struct Factory {
             info->state = kEngineStateUnlocked;
             a.engineDic->set(id, info);
         }
-        a.level = 200;
+        a.level = 100; // the level table's last row
         a.guideIndex = 10;
         world->LoadScene("game");
         step(2);
