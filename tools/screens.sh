@@ -40,6 +40,29 @@ for lang in en:1 zh:0 ar:7; do
 JSON
   run --frames 370 --data-dir "$work/main" --script "$work/s.json"
 
+  # The event bar: a random offer over three running buffs (the day's VIP
+  # boosts used up, or no offer comes); the offer shows from about frame
+  # 2020 for ten seconds.
+  NO_VIP_BOOSTS=1 grow "$work/evb" 8 "1:12 2:30 3:5 4:3" "5" 5 "6:250:300 1:40:60 3:55:60"
+  echo "[{\"frame\": 2200, \"screenshot\": \"$o/event-bar.png\"}]" >"$work/s.json"
+  run --frames 2210 --data-dir "$work/evb" --script "$work/s.json"
+
+  # A daily VIP boost: the super acceleration with the factory camera's
+  # bloom and radial blur. Then the dashboard from its button, at rest and
+  # after three boosts paid with diamonds.
+  USER_DATA='"CurrentDiamond": 20' grow "$work/vip" 8 "1:12 2:30 3:5 4:3" "5" 5
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "tap": "MainUI/EventBar/VipBoostButton"},
+ {"frame": 420, "screenshot": "$o/super-accelerate.png"},
+ {"frame": 430, "tap": "MainUI/EventBar/DashboardBtn"},
+ {"frame": 480, "screenshot": "$o/dashboard-game-0.png"},
+ {"frame": 490, "tap": "MainUI/Dashboard/Panel/DiamondButton"},
+ {"frame": 520, "tap": "MainUI/Dashboard/Panel/DiamondButton"},
+ {"frame": 550, "tap": "MainUI/Dashboard/Panel/DiamondButton"},
+ {"frame": 610, "screenshot": "$o/dashboard-game-3.png"}]
+JSON
+  run --frames 620 --data-dir "$work/vip" --script "$work/s.json"
+
   # Line 2 at 95: the offer dialog, its video, then the rebirth state at 100
   # and the notice of a diamond rebirth without diamonds.
   grow "$work/reb" 30 "1:95 2:95 3:95 4:95" ""

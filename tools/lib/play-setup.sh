@@ -8,7 +8,8 @@
 # to start from. GUIDE is the last finished tutorial step (default 10; 5 is
 # the end of the tutorial the event bar waits for); BUFFS are running buffs
 # as type:seconds-left:total ("6:250:300 1:40:60"). With NO_VIP_BOOSTS=1 the
-# day's VIP boosts are used up, so random events can be offered.
+# day's VIP boosts are used up, so random events can be offered;
+# USER_DATA='"CurrentDiamond": 20' sets further fields of the saved user data.
 grow() { # dir player-level "id:lv ..." "locked ids" [guide-index] ["type:left:total ..."]
   local d="$1"
   rm -rf "$d"
@@ -28,12 +29,14 @@ save["buffLst"] = [dict(type=int(t), times=int(l), totalTime=int(n), isVip=False
 print(json.dumps(save, indent=2))
 PY
   "$bin/scoopworks-save" load "$d/grown.json" "$d/AAAA" >/dev/null
-  if [ "${NO_VIP_BOOSTS:-0}" = 1 ]; then
-    python3 - "$d/prefs.json" <<'PY'
+  local user="${USER_DATA:-}"
+  if [ "${NO_VIP_BOOSTS:-0}" = 1 ]; then user="${user:+$user,}\"subscribedCount\": 0"; fi
+  if [ -n "$user" ]; then
+    python3 - "$d/prefs.json" "{$user}" <<'PY'
 import json, sys
 prefs = json.load(open(sys.argv[1]))
 user = json.loads(prefs["UserData"])
-user["subscribedCount"] = 0
+user.update(json.loads(sys.argv[2]))
 prefs["UserData"] = json.dumps(user)
 json.dump(prefs, open(sys.argv[1], "w"))
 PY
