@@ -95,20 +95,12 @@ BENCHMARK(BM_FactoryFrame)
 
 void BM_FactoryDraw(benchmark::State& state) {
     quietLog();
-    eng::GLContextDef def;
-    def.width = 1080;
-    def.height = 1920;
-    def.offscreen = true;
-    std::string error;
-    auto ctx = eng::GLContext::create(def, error);
-    if (!ctx) {
-        state.SkipWithError(("no offscreen GL: " + error).c_str());
-        return;
-    }
+    auto ctx = benchfactory::offscreenContext(state, 1080, 1920);
+    if (!ctx) return;
     Factory f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     eng::Renderer renderer;
     auto render = [&] {
-        renderer.renderWorld(*f.world, def.width, def.height);
+        renderer.renderWorld(*f.world, 1080, 1920);
         ctx->finish(); // the software renderer draws on its own threads
     };
     runFrames(state, f, render);
@@ -124,18 +116,7 @@ void BM_MainScreen(benchmark::State& state) {
     quietLog();
     const bool panels = state.range(0) != 0, draw = state.range(1) != 0;
     std::unique_ptr<eng::GLContext> ctx;
-    eng::GLContextDef def;
-    def.width = 1080;
-    def.height = 1920;
-    def.offscreen = true;
-    if (draw) {
-        std::string error;
-        ctx = eng::GLContext::create(def, error);
-        if (!ctx) {
-            state.SkipWithError(("no offscreen GL: " + error).c_str());
-            return;
-        }
-    }
+    if (draw && !(ctx = benchfactory::offscreenContext(state, 1080, 1920))) return;
     Factory f(8, 0);
     if (panels) {
         GameUIMgr& ui = *GameUIMgr::getInst();
@@ -148,7 +129,7 @@ void BM_MainScreen(benchmark::State& state) {
     std::function<void()> render;
     if (draw)
         render = [&] {
-            renderer.renderWorld(*f.world, def.width, def.height);
+            renderer.renderWorld(*f.world, 1080, 1920);
             ctx->finish(); // the software renderer draws on its own threads
         };
     runFrames(state, f, render);

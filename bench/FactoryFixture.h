@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/GLContext.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/World.h"
 #include "game/GameComponents.h"
@@ -18,6 +19,7 @@
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +27,20 @@
 #include <unistd.h>
 
 namespace benchfactory {
+
+// An offscreen GL context of width x height, or nullptr with the benchmark
+// marked skipped (a machine without GL).
+inline std::unique_ptr<eng::GLContext> offscreenContext(benchmark::State& state, int width,
+                                                        int height) {
+    eng::GLContextDef def;
+    def.width = width;
+    def.height = height;
+    def.offscreen = true;
+    std::string error;
+    auto ctx = eng::GLContext::create(def, error);
+    if (!ctx) state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return ctx;
+}
 
 struct Factory {
     std::filesystem::path dir;

@@ -48,16 +48,9 @@ void BM_SuperAccelerateDraw(benchmark::State& state) {
     eng::log::setSink([](eng::log::Level level, std::string_view m) {
         if (level == eng::log::Level::Error) fprintf(stderr, "%.*s\n", int(m.size()), m.data());
     });
-    eng::GLContextDef def;
-    def.height = static_cast<int>(state.range(2));
-    def.width = def.height * 9 / 16;
-    def.offscreen = true;
-    std::string error;
-    auto ctx = eng::GLContext::create(def, error);
-    if (!ctx) {
-        state.SkipWithError(("no offscreen GL: " + error).c_str());
-        return;
-    }
+    const int height = static_cast<int>(state.range(2));
+    auto ctx = benchfactory::offscreenContext(state, height * 9 / 16, height);
+    if (!ctx) return;
     benchfactory::Factory factory(static_cast<int>(state.range(0)),
                                   static_cast<int>(state.range(1)));
     eng::World* world = factory.world.get();
@@ -74,7 +67,7 @@ void BM_SuperAccelerateDraw(benchmark::State& state) {
         std::vector<double> frame, draw;
         auto render = [&] {
             const auto t0 = std::chrono::steady_clock::now();
-            renderer.renderWorld(*world, def.width, def.height);
+            renderer.renderWorld(*world, height * 9 / 16, height);
             ctx->finish(); // the software renderer draws on its own threads
             draw.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
