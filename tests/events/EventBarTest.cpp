@@ -136,6 +136,39 @@ TEST_F(EventBarTest, EachBuffChangesTheFactoryUntilItsTileRunsOut) {
     }
 }
 
+// What a claimed buff does to the gold a running line really earns: the
+// gift's super ice creams sell at six times the price, the sale boost at two.
+TEST_F(EventBarTest, ClaimedBuffsMultiplyWhatARunningLineEarns) {
+    struct Case {
+        T type;
+        int factor;
+    };
+    for (const Case c : {Case{T::mysteriousGift, 6}, Case{T::ads, 2}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        startBar(10);
+        Engine& l = line(1);
+        const BigInteger price = l.sellPrice;
+        auto salesOver = [&](double s) {
+            const long long sales = l.tally.sales;
+            const BigInteger paid = l.tally.goldPaid;
+            seconds(s);
+            return std::pair{l.tally.sales - sales, l.tally.goldPaid - paid};
+        };
+        const auto [plainSales, plainPaid] = salesOver(20);
+        ASSERT_GT(plainSales, 0);
+        ASSERT_EQ(plainPaid, BigInteger(plainSales) * price);
+        if (c.type == T::ads)
+            bar().addEventAward(T::ads, game->createBuffByAds(300), false);
+        else
+            claim(c.type);
+        seconds(10); // what was already on its way sells as it was made
+        const auto [boostedSales, boostedPaid] = salesOver(30);
+        ASSERT_GT(boostedSales, 0);
+        EXPECT_EQ(boostedPaid, BigInteger(c.factor) * BigInteger(boostedSales) * price);
+        restart();
+    }
+}
+
 TEST_F(EventBarTest, SaleBoostButtonStartsThenTopsUpTheDoubledPrice) {
     startBar(10);
     ASSERT_TRUE(shown("SaleBoost/Button"));
