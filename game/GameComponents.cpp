@@ -6,6 +6,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIComponents.h"
+#include "game/collection/CollectionComponents.h"
 #include "game/core/GameController.h"
 #include "game/core/GameMgr.h"
 #include "game/core/LoadingScene.h"
@@ -20,6 +21,7 @@
 #include "game/lines/LineComponents.h"
 #include "game/platform/PlatformComponents.h"
 #include "game/save/ArchiveMgr.h"
+#include "game/shopscreen/ShopScreenComponents.h"
 #include "game/ui/ScreenComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
 
@@ -37,6 +39,8 @@ void registerGameComponents() {
     registerUpgradeComponents();
     registerEffectComponents();
     registerEventComponents();
+    registerCollectionComponents();
+    registerShopScreenComponents();
     ComponentRegistry::add<LoadingScene>("LoadingScene");
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");

@@ -40,6 +40,12 @@ struct RecordingMainScreen final : MainScreenPort {
     void createNewBeltEffect(int id) override {
         Ports::record("createNewBeltEffect(" + std::to_string(id) + ")");
     }
+    void PestIsCanOpen(int maxUnlockEngineID) override {
+        Ports::record("PestIsCanOpen(" + std::to_string(maxUnlockEngineID) + ")");
+    }
+    void OpenGetNewItem(int pestId) override {
+        Ports::record("OpenGetNewItem(" + std::to_string(pestId) + ")");
+    }
     int windows = 0;
 };
 

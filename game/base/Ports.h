@@ -36,6 +36,10 @@ public:
     virtual void openBeltLevelUpUI(std::function<void(int)> ation, int beltId) = 0;
     virtual void showLineUpgradeOffer(int beltId) = 0;
     virtual void createNewBeltEffect(int id) = 0;
+    // The pest screen, for the lines: a line was built (the pest and shop
+    // buttons follow the highest open line), and a pest was caught on a line.
+    virtual void PestIsCanOpen(int maxUnlockEngineID) = 0;
+    virtual void OpenGetNewItem(int pestId) = 0;
 };
 
 class AnalyticsPort {

@@ -72,6 +72,11 @@ void GameUIMgr::Deserialize(eng::FieldReader& f) {
     eng::readRef(f, "subscribeBuffButton", subscribeBuffButton);
     eng::readRef(f, "subscribeBuffText", subscribeBuffText);
     eng::readRef(f, "vipItem", vipItem);
+    eng::readRef(f, "pestUI", pestUI);
+    eng::readRef(f, "uiShopPanel", uiShopPanel);
+    eng::readRef(f, "uiAwardTipPanel", uiAwardTipPanel);
+    f.read("pestSprites", pestSprites);
+    f.read("boostSprite", boostSprite);
 }
 
 void GameUIMgr::Awake() {
@@ -116,8 +121,8 @@ void GameUIMgr::startUp() {
         }(this));
     }
 
-    // The pest panel is a hook still. A saved countdown resumes here: this
-    // first tick takes its second at once.
+    if (PestPanel* pests = pestUI.get()) pests->Init();
+    // A saved countdown resumes here: this first tick takes its second at once.
     LoopDashboardTime();
     UpdateRandomBuffText();
 }
@@ -333,4 +338,12 @@ void GameUIMgr::createNewBeltEffect(int id) {
     eng::GameObject* obj = eng::Prefabs::Instantiate(openNewBeltEffectPre, &gameObject());
     if (!obj) return;
     if (auto* effect = obj->GetComponent<NewBeltEffect>()) effect->init(id);
+}
+
+void GameUIMgr::PestIsCanOpen(int maxUnlockEngineID) {
+    if (PestPanel* pests = pestUI.get()) pests->PestIsCanOpen(maxUnlockEngineID);
+}
+
+void GameUIMgr::OpenGetNewItem(int pestId) {
+    if (PestPanel* pests = pestUI.get()) pests->OpenGetNewItem(pestId);
 }

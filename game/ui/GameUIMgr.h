@@ -14,10 +14,12 @@
 #include "game/base/Ports.h"
 #include "game/framework/Callback.h"
 #include "game/ui/EventPanels.h"
+#include "game/ui/PestShopPanels.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng::ui {
 class Button;
@@ -94,6 +96,8 @@ public:
     void openBeltLevelUpUI(std::function<void(int)> ation, int beltId) override;
     void showLineUpgradeOffer(int beltId) override;
     void createNewBeltEffect(int id) override;
+    void PestIsCanOpen(int maxUnlockEngineID) override;
+    void OpenGetNewItem(int pestId) override;
 
     // ---- design-time references (paths under the main UI root) ----
     eng::ObjectRef<BeltLevelUpPanel> beltLevelUpUI;
@@ -113,6 +117,12 @@ public:
     eng::ObjectRef<eng::ui::Button> subscribeBuffButton;
     eng::ObjectRef<eng::ui::Text> subscribeBuffText;
     eng::ObjectRef<eng::GameObject> vipItem;
+    eng::ObjectRef<PestPanel> pestUI;
+    eng::ObjectRef<ShopPanel> uiShopPanel;
+    eng::ObjectRef<AwardTipPanel> uiAwardTipPanel;
+    // Pictures of the shop's award dialog: the twelve pests and the boost.
+    std::vector<std::string> pestSprites;
+    std::string boostSprite;
 
     // Templates made on demand.
     static constexpr const char* kSecretPath = "Prefabs/UI/secretUI";

@@ -1,0 +1,11 @@
+#include "game/shopscreen/ShopScreenComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/shopscreen/UIAwartTipPanel.h"
+#include "game/shopscreen/UIShopPanel.h"
+
+void registerShopScreenComponents() {
+    using eng::ComponentRegistry;
+    ComponentRegistry::add<UIShopPanel>("UIShopPanel");
+    ComponentRegistry::add<UIAwartTipPanel>("UIAwartTipPanel");
+}
