@@ -15,6 +15,7 @@ import json
 import math
 import os
 import re
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PEST = os.path.join(ROOT, "assets", "art", "Pest")
@@ -213,7 +214,7 @@ def sprinkle_ladybug():
     colors = ["#FFD447", "#9FEBCB", "#FFFFFF", "#7DBAF0", "#A56CD6", "#FFA64A"]
     bits = []
     spots = [(66, 92, 30), (98, 62, -40), (150, 58, 20), (186, 90, -25), (60, 140, 60), (106, 112, 10),
-             (160, 118, -60), (196, 140, 35), (130, 84, 80), (88, 160, -15), (172, 166, 50), (128, 150, -70),
+             (160, 118, -60), (196, 140, 35), (146, 86, 80), (88, 160, -15), (172, 166, 50), (128, 150, -70),
              (40, 112, 0), (216, 116, 70)]
     for i, (x, y, a) in enumerate(spots):
         c = colors[i % len(colors)]
@@ -266,8 +267,8 @@ def berry_beetle():
     for x in (62, 104, 148):
         s.inked_line(f"M{x} 196 L{x - 8} 224", PURPLE[2], 8)
     # the horn curls up from the head
-    s.part("M190 150 Q196 98 226 56 Q236 50 236 62 Q222 104 218 158 Z", PURPLE)
-    s.part("M212 84 Q196 76 190 60 Q200 56 220 70 Z", PURPLE, 6)
+    s.part("M184 150 Q184 96 224 54 Q238 46 236 62 Q212 100 222 156 Z", PURPLE)
+    s.part("M204 132 Q202 112 216 100 Q222 110 214 136 Z", PURPLE, 6)
     s.part(ell(200, 166, 40, 36), PURPLE)
     shell = ell(108, 150, 88, 64)
     s.part(shell, PURPLE)
@@ -319,20 +320,20 @@ def mint_caterpillar():
 def cone_snail():
     s = Svg(256)
     floor_shadow(s, 124, 232, 104)
-    body = ("M20 214 Q24 190 70 188 L170 186 Q178 150 178 120 Q180 88 206 88 Q232 90 230 124 "
-            "Q228 168 222 196 Q236 206 236 214 Q236 226 220 226 L34 226 Q20 226 20 214 Z")
+    body = ("M20 214 Q24 190 70 188 L160 186 Q170 144 182 114 Q194 86 216 92 Q240 100 234 132 "
+            "Q230 168 224 196 Q238 206 238 214 Q238 226 222 226 L34 226 Q20 226 20 214 Z")
     pink = ("#FFE8EE", "#FFC2D2", "#FF8FAB", STRAWBERRY[3])
     s.part(body, pink)
-    band(s, 200, 104, 16, 8)
+    band(s, 206, 106, 16, 8)
     # eye stalks
-    s.inked_line("M196 94 Q188 70 180 52", pink[1], 8)
-    s.inked_line("M216 94 Q222 70 232 54", pink[1], 8)
+    s.inked_line("M200 98 Q190 72 180 52", pink[1], 8)
+    s.inked_line("M220 98 Q224 72 232 54", pink[1], 8)
     s.part(ell(178, 48, 13), pink, 6)
     s.part(ell(234, 50, 13), pink, 6)
     eye(s, 180, 49, 8)
     eye(s, 236, 51, 8)
-    cheek(s, 190, 136, 9, 6)
-    smile(s, 210, 136, 16, STRAWBERRY[3], 5)
+    cheek(s, 196, 138, 9, 6)
+    smile(s, 214, 136, 16, STRAWBERRY[3], 5)
     # the waffle cone house, lying on its back, a mint scoop in its mouth
     cone = "M150 184 Q168 128 140 90 L18 160 Q86 200 150 184 Z"
     s.part(cone, CARAMEL)
@@ -423,7 +424,7 @@ def waffle_bee():
 def frosty_mouse():
     s = Svg(256)
     floor_shadow(s, 124, 234, 90)
-    s.inked_line("M186 206 Q236 204 232 166 Q228 140 206 150", ICE[1], 8)
+    s.inked_line("M184 212 Q240 214 236 170 Q232 138 210 146 Q196 154 208 166", "#FFC2D2", 5)
     for cx in (62, 194):
         s.part(ell(cx, 70, 48, 46), ICE)
         s.flat(ell(cx, 74, 30, 28), "#FFC2D2")
@@ -708,8 +709,8 @@ def clock(fast):
     else:
         s.part(ell(50, 44, 24), STRAWBERRY)
         s.part(ell(150, 44, 24), STRAWBERRY)
-        s.inked_line("M64 176 L52 190", STEEL[2], 8)
-        s.inked_line("M136 176 L148 190", STEEL[2], 8)
+        s.part(rrect(44, 170, 22, 18, 6), STEEL, 6, "linear", "rotate(30 55 179)")
+        s.part(rrect(134, 170, 22, 18, 6), STEEL, 6, "linear", "rotate(-30 145 179)")
     s.part(ell(100, 112, 70), face_c)
     s.part(ell(100, 112, 54), CREAM, 6)
     for i in range(12):
@@ -723,7 +724,7 @@ def clock(fast):
     gloss(s, 62, 70, 10, 6)
     # fast-forward arrows: one for the short skip, two for the long one
     for i in range(fast):
-        x = 132 + i * 30
+        x = 140 - (fast - 1) * 28 + i * 28
         s.part(f"M{x} 136 L{x + 34} 162 L{x} 188 Z", GREEN, 8, "linear")
     return s
 
@@ -743,13 +744,15 @@ def upgrade(level):
     s.part(ell(104, 104, 24), CREAM, 6)
     band(s, 92, 60, 36, 12)
     gloss(s, 66, 66, 10, 6)
-    # the arrow grows with the boost
+    # a green badge with one chevron per step of the boost
+    s.part(ell(150, 144, 42), GREEN)
+    gloss(s, 130, 120, 7, 4)
     n = level + 1
-    w = 38
+    top = 144 - (n - 1) * 11 - 10
     for i in range(n):
-        x = 150 - (n - 1) * 20 + i * 40
-        d = f"M{x} 98 L{x + w / 2 + 10} 134 L{x + 9} 134 L{x + 9} 184 L{x - 9} 184 L{x - 9} 134 L{x - w / 2 - 10} 134 Z"
-        s.part(d, GREEN, 8, "linear")
+        y = top + i * 22
+        s.line(f"M130 {y + 16} L150 {y} L170 {y + 16}", GREEN[3], 18)
+        s.line(f"M130 {y + 16} L150 {y} L170 {y + 16}", WHITE, 9)
     if level == 2:
         for x, y, r in ((20, 30, 10), (184, 40, 9)):
             s.flat(star(x, y, r, r * 0.38, 4), "#FFFFFF", 1)
@@ -787,13 +790,13 @@ def profit_badge():
     s.part(ell(100, 100, 66), ORANGE, 6)
     band(s, 96, 58, 48, 14)
     gloss(s, 48, 52, 10, 6)
-    s.part("M64 154 L64 110 L40 110 L84 54 L128 110 L104 110 L104 154 Z", GREEN, 8, "linear")
+    s.part("M52 152 V110 H32 L72 56 L112 110 H92 V152 Z", GREEN, 8, "linear")
     # a percent sign: two rings and a slash
-    s.inked_line("M120 160 L168 96", "#FFFFFF", 8)
-    s.part(ell(128, 104, 12), CREAM, 7)
-    s.part(ell(160, 152, 12), CREAM, 7)
-    s.flat(ell(128, 104, 5), ORANGE[2])
-    s.flat(ell(160, 152, 5), ORANGE[2])
+    s.inked_line("M118 140 L160 80", "#FFFFFF", 7)
+    s.part(ell(124, 90, 11), CREAM, 7)
+    s.part(ell(154, 130, 11), CREAM, 7)
+    s.flat(ell(124, 90, 4.5), ORANGE[2])
+    s.flat(ell(154, 130, 4.5), ORANGE[2])
     return s
 
 
@@ -824,7 +827,7 @@ def save(folder, name, svg, slice_border=None):
             f.write(json.dumps({"border": slice_border}, separators=(",", ":")) + "\n")
 
 
-def preview_sheet(groups):
+def preview_sheet(name, groups, where=PREVIEW):
     """A canvas of labelled cells, one per sprite, on cream."""
     def rect(size, pos):
         return {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
@@ -847,11 +850,11 @@ def preview_sheet(groups):
                                             "color": [0.353, 0.204, 0.094, 1], "alignment": "MiddleCenter",
                                             "bold": True, "raycastTarget": False}}]})
         y += ((len(names) + cols - 1) // cols) * (cell + 44) + 10
-    tree = {"name": "PestArt", "components": [
+    tree = {"name": name, "components": [
         {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}},
         {"type": "RectTransform"}], "children": kids}
-    with open(os.path.join(PREVIEW, "PestArt.json"), "w", encoding="utf-8") as f:
+    with open(os.path.join(where, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(tree, f, indent=1)
         f.write("\n")
     return y
@@ -887,7 +890,17 @@ def main():
         ("Shop/Shop_Icon1", (64, 64)), ("Shop/ADS", (64, 64))]
     bars = [("Pest/quality_bar1", (240, 48)), ("Pest/quality_bar2", (240, 48)),
             ("Shop/anniu", (240, 160)), ("Shop/anniu2", (240, 160))]
-    preview_sheet([(200, 5, pests), (180, 5, shop), (160, 4, bars)])
+    preview_sheet("PestArt", [(200, 5, pests), (180, 5, shop), (160, 4, bars)])
+    # --zoom DIR: enlarged sheets for a close look, written outside the tree
+    if "--zoom" in sys.argv:
+        where = sys.argv[sys.argv.index("--zoom") + 1]
+        big = [(n, (340, 340)) for n, _ in pests]
+        line = [(n, (80, 80)) for n, _ in pests]
+        preview_sheet("ZoomPestsA", [(340, 3, big[:6]), (80, 7, line)], where)
+        preview_sheet("ZoomPestsB", [(340, 3, big[6:]), (220, 4, [(n, (220, 220)) for n, _ in pests[:8]])], where)
+        preview_sheet("ZoomShop", [(300, 4, [(n, (300, 300)) for n, _ in shop[:13]]),
+                                   (96, 6, [(n, (96, 96)) for n, _ in shop[13:]] + [(n, (64, 64)) for n, _ in shop[13:]])],
+                      where)
 
 
 if __name__ == "__main__":
