@@ -164,6 +164,12 @@ def band(s, cx, cy, rx, ry):
     s.add(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="#FFFFFF" fill-opacity="0.28"/>')
 
 
+def rays(s, turn):
+    """The glow behind the best of a kind: eight soft wedges round the centre of a 200 px item."""
+    for i in range(8):
+        s.flat("M100 100 L86 8 Q100 2 114 8 Z", "#FFF0A6", 0.45, f"rotate({i * 45 + turn} 100 100)")
+
+
 def floor_shadow(s, cx, cy, rx, ry=12):
     s.add(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{SHADOW}" fill-opacity="0.18"/>')
 
@@ -531,7 +537,7 @@ def cocoa_bat():
     cheek(s, 92, 156, 9, 6)
     cheek(s, 164, 156, 9, 6)
     cat_mouth(s, 128, 154, 9, "#FFF3DF", 4)
-    s.flat("M116 157 L120 168 L124 158 Z M132 158 L136 168 L140 157 Z", "#FFFFFF")
+    s.flat("M120 158 L123 166 L126 159 Z M130 159 L133 166 L136 158 Z", "#FFFFFF")
     for x in (108, 148):
         s.part(ell(x, 214, 12, 9), cocoa, 6)
     return s
@@ -542,8 +548,8 @@ def sundae_dragon():
     floor_shadow(s, 128, 236, 96)
     pink = STRAWBERRY
     belly = ("#FFFCF5", "#FFF3DF", "#F5E2C2", STRAWBERRY[3])
-    s.part("M170 196 Q232 204 236 160 Q238 136 218 132 Q228 150 214 166 Q196 178 170 170 Z", pink)
-    s.part("M218 132 L234 118 L232 142 Z", MINT, 6)
+    s.part("M170 198 Q234 210 238 176 Q240 156 224 150 Q230 166 216 176 Q196 186 170 178 Z", pink)
+    s.part("M222 152 L240 138 L238 162 Z", MINT, 6)
     s.part("M154 114 Q206 58 232 86 Q210 96 212 116 Q194 110 188 128 Q176 118 160 136 Z", MINT)
     s.part("M100 114 Q48 58 24 86 Q46 96 44 116 Q62 110 68 128 Q80 118 96 136 Z", MINT)
     s.part("M128 96 Q188 96 190 162 Q192 226 128 226 Q64 226 66 162 Q68 96 128 96 Z", pink)
@@ -613,9 +619,7 @@ def gift(box, ribbon, lid_extra=None, fancy=0):
     s = Svg(200)
     floor_shadow(s, 102, 186, 78, 10)
     if fancy >= 2:
-        for i in range(8):
-            a = i * 45
-            s.flat("M100 100 L94 10 L106 10 Z", "#FFF0A6", 0.55, f"rotate({a} 100 100)")
+        rays(s, 0)
     s.part(rrect(34, 92, 132, 86, 10), box, 8, "linear")
     s.part(rrect(86, 92, 28, 86, 4), ribbon, 6, "linear")
     s.part(rrect(24, 68, 152, 34, 10), box, 8, "linear")
@@ -735,8 +739,7 @@ def upgrade(level):
     hues = [STEEL, YELLOW, STRAWBERRY]
     c = hues[level]
     if level == 2:
-        for i in range(8):
-            s.flat("M100 100 L93 4 L107 4 Z", "#FFF0A6", 0.5, f"rotate({i * 45 + 22} 100 100)")
+        rays(s, 22)
     if level >= 1:
         s.part(gear(52, 138, 34, 26, 8), STEEL)
         s.part(ell(52, 138, 11), CREAM, 5)
@@ -827,23 +830,24 @@ def save(folder, name, svg, slice_border=None):
             f.write(json.dumps({"border": slice_border}, separators=(",", ":")) + "\n")
 
 
-def preview_sheet(name, groups, where=PREVIEW):
+def preview_sheet(name, groups, where=PREVIEW, ground=(1.0, 0.969, 0.91, 1.0)):
     """A canvas of labelled cells, one per sprite, on cream."""
     def rect(size, pos):
         return {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
                                                     "sizeDelta": list(size), "anchoredPosition": list(pos)}}
     kids = [{"name": "Cream", "components": [
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-        {"type": "Image", "fields": {"sprite": "UITextureGroups/white", "color": [1.0, 0.969, 0.91, 1.0]}}]}]
+        {"type": "Image", "fields": {"sprite": "UITextureGroups/white", "color": list(ground)}}]}]
     y = 30
     for cell, cols, names in groups:
         pitch = 1080 // cols
-        for i, (sprite, size) in enumerate(names):
+        for i, (sprite, size, *sliced) in enumerate(names):
             col, row = i % cols, i // cols
             cx = pitch * col + pitch / 2
             cy = -(y + row * (cell + 44) + cell / 2)
             kids.append({"name": sprite.replace("/", "_"), "components": [
-                rect(size, (cx, cy)), {"type": "Image", "fields": {"sprite": sprite, "type": "Simple"}}]})
+                rect(size, (cx, cy)),
+                {"type": "Image", "fields": {"sprite": sprite, "type": "Sliced" if sliced else "Simple"}}]})
             kids.append({"name": sprite.replace("/", "_") + "_Label", "components": [
                 rect((pitch, 34), (cx, cy - cell / 2 - 16)),
                 {"type": "Text", "fields": {"text": sprite.split("/")[1], "fontSize": 28,
@@ -885,12 +889,15 @@ def main():
     save(SHOP, "anniu2", button("btn_video_normal", {"#FFC83A": "#FFB23A", "#F2A922": "#F0901E",
                                                      "#D98A12": "#C9700C"}), sliced)
 
-    pests = [(f"Pest/quality_{i}", (200, 200)) for i in range(1, 13)] + [("Pest/quality_lock", (200, 200))]
-    shop = [(f"Shop/Shop_Item{i}", (180, 180)) for i in range(13)] + [
+    pests = [(f"Pest/quality_{i}", (180, 180)) for i in range(1, 13)] + [("Pest/quality_lock", (180, 180))]
+    shop = [(f"Shop/Shop_Item{i}", (160, 160)) for i in range(13)] + [
         ("Shop/Shop_Icon1", (64, 64)), ("Shop/ADS", (64, 64))]
     bars = [("Pest/quality_bar1", (240, 48)), ("Pest/quality_bar2", (240, 48)),
             ("Shop/anniu", (240, 160)), ("Shop/anniu2", (240, 160))]
-    preview_sheet("PestArt", [(200, 5, pests), (180, 5, shop), (160, 4, bars)])
+    # the sliced ones stretched, as the cards and price buttons use them
+    stretched_bars = [("Pest/quality_bar1", (480, 48), True), ("Pest/quality_bar2", (320, 48), True)]
+    buttons = [("Shop/anniu", (420, 160), True), ("Shop/anniu2", (300, 160), True)]
+    preview_sheet("PestArt", [(180, 5, pests), (160, 5, shop), (60, 2, stretched_bars), (160, 2, buttons)])
     # --zoom DIR: enlarged sheets for a close look, written outside the tree
     if "--zoom" in sys.argv:
         where = sys.argv[sys.argv.index("--zoom") + 1]
@@ -901,6 +908,9 @@ def main():
         preview_sheet("ZoomShop", [(300, 4, [(n, (300, 300)) for n, _ in shop[:13]]),
                                    (96, 6, [(n, (96, 96)) for n, _ in shop[13:]] + [(n, (64, 64)) for n, _ in shop[13:]])],
                       where)
+        # on a mid-dark ground, to see that every outline still holds
+        preview_sheet("ZoomDark", [(140, 6, [(n, (140, 140)) for n, _ in pests + shop[:13]]), (160, 4, bars)],
+                      where, (0.357, 0.431, 0.518, 1.0))
 
 
 if __name__ == "__main__":
