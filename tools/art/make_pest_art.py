@@ -52,27 +52,21 @@ class Svg:
         self.w, self.h = w, h or w
         self.defs, self.body, self.ids = [], [], {}
 
-    def radial(self, c):
-        key = ("r",) + tuple(c[:3])
+    def gradient(self, tag, frame, mid, c):
+        key = (tag,) + tuple(c[:3])
         if key not in self.ids:
-            gid = "r%d" % len(self.ids)
+            gid = "g%d" % len(self.ids)
             self.ids[key] = gid
             self.defs.append(
-                f'<radialGradient id="{gid}" cx="0.35" cy="0.3" r="0.75">'
-                f'<stop offset="0" stop-color="{c[0]}"/><stop offset="0.45" stop-color="{c[1]}"/>'
-                f'<stop offset="1" stop-color="{c[2]}"/></radialGradient>')
+                f'<{tag} id="{gid}" {frame}><stop offset="0" stop-color="{c[0]}"/>'
+                f'<stop offset="{mid}" stop-color="{c[1]}"/><stop offset="1" stop-color="{c[2]}"/></{tag}>')
         return f"url(#{self.ids[key]})"
 
+    def radial(self, c):
+        return self.gradient("radialGradient", 'cx="0.35" cy="0.3" r="0.75"', 0.45, c)
+
     def linear(self, c):
-        key = ("l",) + tuple(c[:3])
-        if key not in self.ids:
-            gid = "l%d" % len(self.ids)
-            self.ids[key] = gid
-            self.defs.append(
-                f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1">'
-                f'<stop offset="0" stop-color="{c[0]}"/><stop offset="0.34" stop-color="{c[1]}"/>'
-                f'<stop offset="1" stop-color="{c[2]}"/></linearGradient>')
-        return f"url(#{self.ids[key]})"
+        return self.gradient("linearGradient", 'x1="0" y1="0" x2="0" y2="1"', 0.34, c)
 
     def clip(self, d):
         gid = "c%d" % len(self.ids)
@@ -192,6 +186,17 @@ def cheek(s, cx, cy, rx=11, ry=7, color="#FF8FAB"):
     s.add(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{color}" fill-opacity="0.65"/>')
 
 
+def face(s, eyes, r, cheeks, blush=(10, 6), color="#FF8FAB", look=None):
+    """Two eyes and two blushes; eyes with whites when a look is given (for dark faces)."""
+    for x, y in eyes:
+        if look:
+            white_eye(s, x, y, r, look)
+        else:
+            eye(s, x, y, r)
+    for x, y in cheeks:
+        cheek(s, x, y, *blush, color)
+
+
 def smile(s, x, y, w=16, ink=EYE, sw=5):
     s.line(f"M{x - w / 2:g} {y:g} Q{x:g} {y + w * 0.6:g} {x + w / 2:g} {y:g}", ink, sw)
 
@@ -233,10 +238,7 @@ def sprinkle_ladybug():
     # the head peeks out under the front of the shell
     s.part(ell(128, 178, 66, 46), CHOC)
     band(s, 116, 154, 36, 12)
-    white_eye(s, 104, 174, 15, (2, 2))
-    white_eye(s, 152, 174, 15, (2, 2))
-    cheek(s, 84, 196, 10, 6)
-    cheek(s, 172, 196, 10, 6)
+    face(s, ((104, 174), (152, 174)), 15, ((84, 196), (172, 196)), (10, 6), look=(2, 2))
     smile(s, 128, 198, 18, "#FFF3DF", 5)
     return s
 
@@ -259,10 +261,7 @@ def choco_ant():
     s.part(ell(184, 132, 52, 48), CHOC)
     band(s, 172, 102, 30, 12)
     gloss(s, 156, 106, 10, 6)
-    white_eye(s, 170, 128, 13, (2, 1))
-    white_eye(s, 204, 128, 13, (2, 1))
-    cheek(s, 164, 156, 9, 6)
-    cheek(s, 222, 154, 8, 6)
+    face(s, ((170, 128), (204, 128)), 13, ((164, 156), (222, 154)), (9, 6), look=(2, 1))
     smile(s, 194, 156, 18, "#FFF3DF", 5)
     return s
 
@@ -313,10 +312,7 @@ def mint_caterpillar():
     s.part(ell(192, 122, 50, 46), MINT)
     band(s, 180, 94, 30, 12)
     gloss(s, 164, 98, 10, 6)
-    eye(s, 178, 118, 12)
-    eye(s, 212, 118, 12)
-    cheek(s, 168, 142, 9, 6)
-    cheek(s, 224, 140, 8, 6)
+    face(s, ((178, 118), (212, 118)), 12, ((168, 142), (224, 140)), (9, 6))
     # a mint leaf held in its mouth
     s.part("M196 146 Q214 150 244 174 Q216 184 196 160 Z", GREEN, 6)
     s.line("M200 153 Q220 162 236 173", GREEN[3], 3)
@@ -385,10 +381,7 @@ def sugar_moth():
         s.part(ell(x, y, 9, 5), CREAM, 5, tf=f"rotate({a} {x} {y})")
     s.part(ell(128, 98, 34, 30), CREAM)
     gloss(s, 112, 82, 7, 4)
-    eye(s, 116, 98, 9)
-    eye(s, 140, 98, 9)
-    cheek(s, 106, 112, 6, 4)
-    cheek(s, 150, 112, 6, 4)
+    face(s, ((116, 98), (140, 98)), 9, ((106, 112), (150, 112)), (6, 4))
     smile(s, 128, 112, 10, CHOC[2], 4)
     return s
 
@@ -417,10 +410,7 @@ def waffle_bee():
           f'transform="rotate(18 146 70)"/>')
     antenna(s, 176, 104, 178, 46, -14, CHOC[3], CHOC)
     antenna(s, 196, 110, 226, 66, 8, CHOC[3], CHOC)
-    eye(s, 172, 150, 13)
-    eye(s, 204, 150, 12)
-    cheek(s, 160, 176, 9, 6, "#E2486F")
-    cheek(s, 214, 174, 7, 5, "#E2486F")
+    face(s, ((172, 150), (204, 150)), 13, ((160, 176), (214, 174)), (9, 6), "#E2486F")
     smile(s, 190, 176, 16, YELLOW[3], 5)
     for x in (96, 136, 170):
         s.part(ell(x, 226, 10, 7), CHOC, 6)
@@ -442,10 +432,7 @@ def frosty_mouse():
     s.flat("M84 100 Q96 88 110 96 Q118 84 130 92 Q142 82 152 94 Q164 88 172 100 Q150 96 128 100 Q104 96 84 100 Z",
            "#FFFFFF", 0.95)
     s.flat(ell(128, 196, 46, 26), "#FFFFFF", 0.7)
-    eye(s, 102, 146, 14)
-    eye(s, 154, 146, 14)
-    cheek(s, 84, 174, 11, 7)
-    cheek(s, 172, 174, 11, 7)
+    face(s, ((102, 146), (154, 146)), 14, ((84, 174), (172, 174)), (11, 7))
     s.part(ell(128, 168, 10, 8), STRAWBERRY, 5)
     cat_mouth(s, 128, 180, 10, ICE[3])
     for y, d in ((164, -4), (176, 4)):
@@ -474,10 +461,7 @@ def caramel_hamster():
     # stuffed cheeks
     s.part(ell(62, 156, 30, 28), ("#FFF0DC", "#FFE0B8", "#F5C590", ORANGE[3]), 6)
     s.part(ell(194, 156, 30, 28), ("#FFF0DC", "#FFE0B8", "#F5C590", ORANGE[3]), 6)
-    eye(s, 98, 124, 13)
-    eye(s, 158, 124, 13)
-    cheek(s, 64, 150, 12, 7)
-    cheek(s, 192, 150, 12, 7)
+    face(s, ((98, 124), (158, 124)), 13, ((64, 150), (192, 150)), (12, 7))
     s.part(ell(128, 144, 9, 7), STRAWBERRY, 5)
     cat_mouth(s, 128, 156, 9, ORANGE[3])
     # a caramel cube held in both paws
@@ -532,10 +516,7 @@ def cocoa_bat():
         s.line(f"M108 {y} Q128 {y + 5} 148 {y}", "#B07A52", 4)
     band(s, 118, 106, 34, 12)
     gloss(s, 92, 112, 10, 6)
-    white_eye(s, 108, 134, 14, (2, 2))
-    white_eye(s, 148, 134, 14, (2, 2))
-    cheek(s, 92, 156, 9, 6)
-    cheek(s, 164, 156, 9, 6)
+    face(s, ((108, 134), (148, 134)), 14, ((92, 156), (164, 156)), (9, 6), look=(2, 2))
     cat_mouth(s, 128, 154, 9, "#FFF3DF", 4)
     s.flat("M120 158 L123 166 L126 159 Z M130 159 L133 166 L136 158 Z", "#FFFFFF")
     for x in (108, 148):
@@ -567,10 +548,7 @@ def sundae_dragon():
     for x, a in ((82, -30), (174, 30)):
         s.part("M-8 0 L0 -26 L8 0 Z", CARAMEL, 6, tf=f"translate({x} 66) rotate({a})")
     band(s, 116, 62, 36, 10)
-    eye(s, 104, 88, 13)
-    eye(s, 152, 88, 13)
-    cheek(s, 86, 110, 11, 7, "#E2486F")
-    cheek(s, 170, 110, 11, 7, "#E2486F")
+    face(s, ((104, 88), (152, 88)), 13, ((86, 110), (170, 110)), (11, 7), "#E2486F")
     s.part(ell(128, 118, 26, 16), ("#FFE8EE", "#FFC2D2", "#FF8FAB", STRAWBERRY[3]), 5)
     s.flat(ell(120, 116, 3, 2.5), STRAWBERRY[3])
     s.flat(ell(136, 116, 3, 2.5), STRAWBERRY[3])
@@ -778,10 +756,7 @@ def fragment():
     band(s, 96, 74, 52, 10)
     gloss(s, 50, 74, 8, 5)
     # the little face says which critter it belongs to
-    eye(s, 82, 114, 11)
-    eye(s, 118, 114, 11)
-    cheek(s, 70, 134, 8, 5, "#FFF3DF")
-    cheek(s, 130, 134, 8, 5, "#FFF3DF")
+    face(s, ((82, 114), (118, 114)), 11, ((70, 134), (130, 134)), (8, 5), "#FFF3DF")
     smile(s, 100, 134, 14, STRAWBERRY[3], 5)
     return s
 
