@@ -881,7 +881,9 @@ def main():
         preview_sheet("ZoomPestsA", [(340, 3, big[:6]), (80, 7, line)], where)
         preview_sheet("ZoomPestsB", [(340, 3, big[6:]), (220, 4, [(n, (220, 220)) for n, _ in pests[:8]])], where)
         preview_sheet("ZoomShop", [(300, 4, [(n, (300, 300)) for n, _ in shop[:13]]),
-                                   (96, 6, [(n, (96, 96)) for n, _ in shop[13:]] + [(n, (64, 64)) for n, _ in shop[13:]])],
+                                   (96, 6, [(n, (96, 96)) for n, _ in shop[13:]] + [(n, (64, 64)) for n, _ in shop[13:]]),
+                                   # the small companions a shop card shows beside its picture
+                                   (64, 6, [(n, (64, 64)) for n, _ in (shop[4], shop[5], shop[11], shop[12])])],
                       where)
         # on a mid-dark ground, to see that every outline still holds
         preview_sheet("ZoomDark", [(140, 6, [(n, (140, 140)) for n, _ in pests + shop[:13]]), (160, 4, bars)],
