@@ -40,6 +40,10 @@ public:
     void LoadDateTime();
     // The dashboard's steps ("Config/DashboardJson") and its running state.
     static void LoadDashboardJson();
+    // The shop's catalogue ("Config/ShopInfoJson"), all or nothing: a refused
+    // file leaves the four lists empty and logs an error naming the file,
+    // the key and the fix.
+    static void LoadShopInfo();
     void LoadDashboardInfo();
     void SaveDashboardInfo();
 
