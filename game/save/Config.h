@@ -74,15 +74,17 @@ public:
     static constexpr int supperCreamPriceScale = 6;
 
     // Shared state, owned by the subsystems named beside each.
-    static inline bool isInGuide = true;                                    // tutorial
-    static inline bool isInShopPanel = false;                               // shop screen
-    static inline UiDashboardInfo dashboardInfo;                            // dashboard
-    static inline std::vector<UiDashboardInfo> dashboardJSONDataList;       // dashboard steps
-    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> BonusInfo;   // shop catalogue
-    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> DiamondInfo; // shop catalogue
-    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> BoostInfo;   // shop catalogue
-    static inline std::vector<ShopBonusWeight> BonusWeightInfo;             // shop prizes
-    static inline ShopGiftAwardInfo shopGiftAwardList;                      // last gift box
+    static inline bool isInGuide = true;                              // tutorial
+    static inline bool isInShopPanel = false;                         // shop screen
+    static inline UiDashboardInfo dashboardInfo;                      // dashboard
+    static inline std::vector<UiDashboardInfo> dashboardJSONDataList; // dashboard steps
+    static inline std::vector<ShopBonusWeight> BonusWeightInfo;       // shop prizes
+
+    // The shop's catalogue, read once at start-up, and the last gift box.
+    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> BonusInfo;
+    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> DiamondInfo;
+    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> BoostInfo;
+    static inline ShopGiftAwardInfo shopGiftAwardList;
 
     // Preference records.
     static inline std::int32_t CurrentDiamond = 0;
