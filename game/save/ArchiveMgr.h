@@ -3,13 +3,14 @@
 // creation, and writes them back every time the app goes to the background
 // and when it is closed. Survives scene changes.
 
-#include <filesystem>
-#include <string>
-
 #include "engine/scene/Component.h"
 #include "game/save/Archive.h"
 #include "game/save/ArchiveState.h"
 #include "game/save/BinarySaver.h"
+#include "game/save/Config.h"
+
+#include <filesystem>
+#include <string>
 
 class ArchiveMgr : public eng::Component {
 public:
@@ -40,6 +41,10 @@ public:
     void LoadDateTime();
     // The dashboard's steps ("Config/DashboardJson") and its running state.
     static void LoadDashboardJson();
+    // The shop's catalogue ("Config/ShopInfoJson"), all or nothing: a refused
+    // file leaves the four lists empty and logs an error naming the file,
+    // the key and the fix.
+    static void LoadShopInfo();
     void LoadDashboardInfo();
     void SaveDashboardInfo();
 
@@ -63,6 +68,9 @@ public:
     bool saveJournal = false;
 
 private:
+    // One catalogue item from its JSON object.
+    static ShopBonusAndBoostAndDiamondInfo LoadShopInfo_2(eng::FieldReader& fields,
+                                                          eng::ContentErrors& problems);
     static Archive testArchive();
     static Archive newArchive();
     ArchiveState* m_state = nullptr;

@@ -5,7 +5,11 @@ void Config::resetSharedState() {
     isInShopPanel = false;
     dashboardInfo = {};
     dashboardJSONDataList.clear();
+    BonusInfo.clear();
+    DiamondInfo.clear();
+    BoostInfo.clear();
     BonusWeightInfo.clear();
+    shopGiftAwardList = {};
     CurrentDiamond = 0;
     CurrentProfit = 0.0f;
     _AllBuff = {{"Bonus", 0}, {"Diamond", 0}};

@@ -2,6 +2,7 @@
 // Tuning constants and the static state that several subsystems share
 // (diamonds, shop profit, dashboard, tutorial flag, preference values).
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,11 +15,35 @@ struct UiDashboardInfo {
     float multiple = 0.0f;     // price multiplier, 0 = none
 };
 
+// One item of the shop's catalogue; its position in its list is its item id.
+struct ShopBonusAndBoostAndDiamondInfo {
+    std::string CostType;    // "ADS" or "Diamond"
+    double Cost = 0.0;       // diamonds; the whole part is taken
+    std::string AcquireType; // Boost items: "Skip" or "Profit"
+    double AcquireDiamondCount = 0.0;
+    double AcquireSkipSpanTime = 0.0; // seconds of line income
+    double AcqureProfitNum = 0.0;     // profit fraction, 0.05 = 5 %
+    std::string Icon1;
+    std::string Icon2;
+    std::string CostIcon;
+    std::int32_t TimeCD = 0; // seconds of cool-down after use (free items)
+};
+
 // One prize of the shop's gift boxes, with its weight in each kind of box.
 struct ShopBonusWeight {
+    std::string Type; // "Pest", "Skip" or "Boost"
     std::int32_t Weight1 = 0;
     std::int32_t Weight2 = 0;
     std::int32_t Weight3 = 0;
+    double AcquireCount = 0.0; // seconds away ("Pest", "Skip"), profit fraction ("Boost")
+};
+
+// What the last gift box gave, for the award tip.
+struct ShopGiftAwardInfo {
+    std::array<std::int32_t, 3> pestObj{-1, -1, -1}; // pest per fragment draw, -1 none
+    std::array<std::int32_t, 3> awardPestCount{0, 0, 0};
+    float awardMoneyCount = 0.0f;  // days of income
+    float awardProfitCount = 0.0f; // profit fraction
 };
 
 class Config {
@@ -54,6 +79,12 @@ public:
     static inline UiDashboardInfo dashboardInfo;                      // dashboard
     static inline std::vector<UiDashboardInfo> dashboardJSONDataList; // dashboard steps
     static inline std::vector<ShopBonusWeight> BonusWeightInfo;       // shop prizes
+
+    // The shop's catalogue, read once at start-up, and the last gift box.
+    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> BonusInfo;
+    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> DiamondInfo;
+    static inline std::vector<ShopBonusAndBoostAndDiamondInfo> BoostInfo;
+    static inline ShopGiftAwardInfo shopGiftAwardList;
 
     // Preference records.
     static inline std::int32_t CurrentDiamond = 0;
