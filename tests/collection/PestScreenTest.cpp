@@ -120,6 +120,10 @@ TEST_F(PestScreenTest, GridShowsOwnedAndLockedPests) {
         EXPECT_EQ(spriteOf(tile(t.id) + "/Slider/Background/Fill"), t.bar);
     }
     EXPECT_EQ(spriteOf(tile(1) + "/icon"), "quality_2");
+    for (auto [id, filled] : {std::pair{0, 1.0f}, {1, 119.0f / 120}, {2, 0.0f}, {5, 1.0f}}) {
+        auto* fill = part(tile(id) + "/Slider/Background/Fill")->GetComponent<eng::ui::RectTransform>();
+        EXPECT_NEAR(fill->anchorMax().x, filled, 1e-5f) << id;
+    }
     for (auto [i, x, y] :
          {std::tuple{0, -250, 450}, {4, 0, 150}, {8, 250, -150}, {9, -250, -450}}) {
         const eng::Vec3 at = part(tile(i))->transform().localPosition();

@@ -125,7 +125,7 @@ def event_bar():
     bar = {"type": "EventUI", "fields": {
         "waitEventTime": 30, "gapEventTime": 90, "gapStartEventTime": 30,
         "buffItemTr": "Prefabs/UI/buffItem", "eventBuffTrLst": "BuffList"}}
-    vip_badge = node("VipBadge", [bottom(VIP_X - 74, 206, (80, 80)),
+    vip_badge = node("VipBadge", [bottom(VIP_X - 56, 206, (80, 80)),
                                   image("UITextureGroups/icon_vip", raycast=False)])
     root = {"type": "RectTransform", "fields": {
         "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}

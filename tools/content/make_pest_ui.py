@@ -10,8 +10,9 @@ from the repository root rewrites assets/Resources/Prefabs/UI/
                           show of a pest just caught
   PestItem.json           one tile of the grid
   outLinePriceItem.json   one row of the away list
-and assets/Resources/Prefabs/Preview/PestCatchShow.json, the show of a caught
-pest set up for the preview tool.
+assets/Resources/Prefabs/Preview/PestCatchShow.json, the show of a caught
+pest set up for the preview tool, and the show's turning light
+assets/art/Icon/catch_rays.svg.
 
 game/collection finds the parts by the paths used here (FirstPanel/exit,
 ThirdPanel/Scroll View/Viewport/Content, Show/Icon, ...); rename a part only
@@ -30,8 +31,12 @@ from make_dialogs import (BUTTON, CAPTION_Y, CHOC_700, CHOC_750, CHOC_800, GREEN
                           image, node, rect, text, write)
 from make_event_dialogs import RES, ribbon, top_panel  # noqa: E402
 
+ROOT_ART = os.path.join(RES, "..", "art")
 BACKDROP = [0.18, 0.1, 0.05, 0.88]
 PANEL_Y = -70
+# The away list inside the third panel: its viewport's height and centre,
+# and the centre of the first row.
+VIEW_H, VIEW_Y, ROW0_Y = 975, 17, 430
 # The pictures are drawn 256 px square; a tile shows them smaller.
 TILE_PICTURE = 0.68
 # Where the caught pest flies to: the pest button in the event bar's strip,
@@ -60,7 +65,7 @@ def pest_item():
     slider = node("Slider", [rect((196, 40), (0, -102)),
                              {"type": "Slider", "fields": {
                                  "interactable": False, "minValue": 0, "maxValue": 1,
-                                 "value": 0, "fillRect": "Slider/Background/Fill"}}], [
+                                 "value": 0, "fillRect": "Background/Fill"}}], [
         node("Background", [rect(None, stretch=True),
                             image("UITextureGroups/progress_frame", sliced=True, raycast=False)],
              [fill])])
@@ -126,21 +131,25 @@ def card():
                                   raycast=False)]),
         node("Text", [rect((330, 90), (0, CAPTION_Y)), text("", 48, WHITE, fit=28,
                                                               outline=GREEN_INK)])])
-    return node("secondPanel", [rect((940, 1340), (0, PANEL_Y)),
+    # The card covers the grid's frame exactly, its close button the grid's.
+    return node("secondPanel", [rect((1000, 1340), (0, PANEL_Y)),
                                 image("UITextureGroups/panel_frame", sliced=True),
                                 {"type": "PestIntroduceUI"}],
-                [ribbon(590), name, close_button((420, 620)), well, picture, badge, lv, price, introduce,
+                [ribbon(590), name, close_button((450, 630)), well, picture, badge, lv, price, introduce,
                  plane, plane_text, frame, bar, amount, button], active=False)
 
 
 def third_panel():
-    content = node("Content", [rect((800, 1000))])
+    # The viewport runs from under the ribbon to above the buttons; the
+    # content is placed so the first row (470 above its centre) sits just
+    # under the ribbon.
+    content = node("Content", [rect((800, VIEW_H), (0, ROW0_Y - 470 - VIEW_Y))])
     viewport = node("Viewport", [rect(None, stretch=True)], [content])
-    scroll = node("Scroll View", [rect((800, 1000), (0, 40)),
+    scroll = node("Scroll View", [rect((800, VIEW_H), (0, VIEW_Y)),
                                   {"type": "ScrollRect", "fields": {
                                       "horizontal": False, "vertical": True,
-                                      "content": "ThirdPanel/Scroll View/Viewport/Content",
-                                      "viewport": "ThirdPanel/Scroll View/Viewport"}}],
+                                      "content": "Viewport/Content",
+                                      "viewport": "Viewport"}}],
                   [viewport])
     title = node("Title", [rect((640, 90), (0, 600)), text("", 44, WHITE, fit=24,
                                                            outline=CHOC_750)])
@@ -154,13 +163,37 @@ def third_panel():
         node("Image", [rect((80, 80), (-125, CAPTION_Y)),
                        image("UITextureGroups/icon_video", raycast=False)]),
         node("Text", [rect((240, 90), (40, CAPTION_Y)), text("x2", 48, CHOC_750, fit=26)])])
-    return node("ThirdPanel", [rect((940, 1340), (0, PANEL_Y)),
+    return node("ThirdPanel", [rect((1000, 1340), (0, PANEL_Y)),
                                image("UITextureGroups/panel_frame", sliced=True)],
                 [ribbon(590), title, scroll, one, two], active=False)
 
 
+def rays_svg():
+    """Twelve soft wedges of light round a warm glow, to turn behind a catch."""
+    import math
+    c, r = 256, 256
+    wedges = []
+    for i in range(12):
+        a0 = math.radians(i * 30 - 7)
+        a1 = math.radians(i * 30 + 7)
+        pts = [(c, c), (c + r * math.cos(a0), c + r * math.sin(a0)),
+               (c + r * math.cos(a1), c + r * math.sin(a1))]
+        wedges.append('<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z"/>' % sum(pts, ()))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="512" height="512" '
+            'viewBox="0 0 512 512">\n<defs>\n'
+            '<radialGradient id="ray" cx="256" cy="256" r="256" gradientUnits="userSpaceOnUse">'
+            '<stop offset="0.15" stop-color="#FFF4B8" stop-opacity="0.95"/>'
+            '<stop offset="1" stop-color="#FFD447" stop-opacity="0"/></radialGradient>\n'
+            '<radialGradient id="glow" cx="256" cy="256" r="150" gradientUnits="userSpaceOnUse">'
+            '<stop offset="0" stop-color="#FFFBE6" stop-opacity="1"/>'
+            '<stop offset="1" stop-color="#FFE27A" stop-opacity="0"/></radialGradient>\n'
+            '</defs>\n<g fill="url(#ray)">' + "".join(wedges) + '</g>\n'
+            '<circle cx="256" cy="256" r="150" fill="url(#glow)"/>\n</svg>\n')
+
+
 def catch_show():
-    rays = node("bg", [rect((720, 720)), image("UITextureGroups/btn_shine", raycast=False),
+    rays = node("bg", [rect((900, 900)), image("Icon/catch_rays", raycast=False),
                        {"type": "HCTweenLocalRotation", "fields": {
                            "IsStartRun": False, "style": "Loop",
                            "Form": [0, 0, 0], "To": [0, 0, -360], "MoveTime": 4}}])
@@ -214,3 +247,5 @@ if __name__ == "__main__":
     write("PestItem", pest_item())
     write("outLinePriceItem", away_row())
     preview("PestCatchShow", {"catchPest": 9})
+    with open(os.path.join(ROOT_ART, "Icon", "catch_rays.svg"), "w", encoding="utf-8") as f:
+        f.write(rays_svg())
