@@ -34,9 +34,12 @@ from make_event_dialogs import RES, ribbon, top_panel  # noqa: E402
 ROOT_ART = os.path.join(RES, "..", "art")
 BACKDROP = [0.18, 0.1, 0.05, 0.88]
 PANEL_Y = -70
-# The away list inside the third panel: its viewport's height and centre,
-# and the centre of the first row.
-VIEW_H, VIEW_Y, ROW0_Y = 975, 17, 430
+# The away list inside the third panel: the rows sit 470 px above the
+# centre of their container and down from there, so the viewport (the
+# container's size) is centred 470 px below the first row, which clears the
+# ribbon.
+VIEW_H, VIEW_Y = 1080, -40
+AWAY_H = 1400
 # The pictures are drawn 256 px square; a tile shows them smaller.
 TILE_PICTURE = 0.68
 # Where the caught pest flies to: the pest button in the event bar's strip,
@@ -140,10 +143,7 @@ def card():
 
 
 def third_panel():
-    # The viewport runs from under the ribbon to above the buttons; the
-    # content is placed so the first row (470 above its centre) sits just
-    # under the ribbon.
-    content = node("Content", [rect((800, VIEW_H), (0, ROW0_Y - 470 - VIEW_Y))])
+    content = node("Content", [rect((800, VIEW_H))])
     viewport = node("Viewport", [rect(None, stretch=True)], [content])
     scroll = node("Scroll View", [rect((800, VIEW_H), (0, VIEW_Y)),
                                   {"type": "ScrollRect", "fields": {
@@ -151,21 +151,21 @@ def third_panel():
                                       "content": "Viewport/Content",
                                       "viewport": "Viewport"}}],
                   [viewport])
-    title = node("Title", [rect((640, 90), (0, 600)), text("", 44, WHITE, fit=24,
+    title = node("Title", [rect((640, 90), (0, AWAY_H // 2 - 100)), text("", 44, WHITE, fit=24,
                                                            outline=CHOC_750)])
-    one = node("collectBtn", [rect(BUTTON, (-210, -560)),
+    one = node("collectBtn", [rect(BUTTON, (-210, -605)),
                               image("UITextureGroups/btn_secondary_normal", sliced=True),
                               {"type": "Button"}], [
         node("Text", [rect((330, 90), (0, CAPTION_Y)), text("", 44, WHITE, fit=26)])])
-    two = node("doubleCollectBtn", [rect(BUTTON, (210, -560)),
+    two = node("doubleCollectBtn", [rect(BUTTON, (210, -605)),
                                     image("UITextureGroups/btn_video_normal", sliced=True),
                                     {"type": "Button"}], [
         node("Image", [rect((80, 80), (-125, CAPTION_Y)),
                        image("UITextureGroups/icon_video", raycast=False)]),
         node("Text", [rect((240, 90), (40, CAPTION_Y)), text("x2", 48, CHOC_750, fit=26)])])
-    return node("ThirdPanel", [rect((1000, 1340), (0, PANEL_Y)),
+    return node("ThirdPanel", [rect((1000, AWAY_H), (0, PANEL_Y)),
                                image("UITextureGroups/panel_frame", sliced=True)],
-                [ribbon(590), title, scroll, one, two], active=False)
+                [ribbon(AWAY_H // 2 - 110), title, scroll, one, two], active=False)
 
 
 def rays_svg():
