@@ -124,7 +124,7 @@ JSON
  {"frame": 390, "screenshot": "$o/pest-card.png"}]
 JSON
   run --frames 400 --data-dir "$work/pest" --script "$work/s.json"
-  PESTS="0:2:3:4 3:1:0:1234567 7:1:1:2 8:1:0:15 9:3:0:9 11:1:0:1" \
+  PESTS="0:2:3:4 1:1:0:3 2:1:0:3 3:1:0:1234567 7:1:1:2 8:1:0:15 9:3:0:9 11:1:0:1" \
     grow "$work/pestaway" 8 "1:12 2:30 3:5 4:3" "5"
   cat >"$work/s.json" <<JSON
 [{"frame": 300, "tap": "MainUI/EventBar/pestBtn"},
