@@ -121,7 +121,8 @@ TEST_F(PestScreenTest, GridShowsOwnedAndLockedPests) {
     }
     EXPECT_EQ(spriteOf(tile(1) + "/icon"), "quality_2");
     for (auto [id, filled] : {std::pair{0, 1.0f}, {1, 119.0f / 120}, {2, 0.0f}, {5, 1.0f}}) {
-        auto* fill = part(tile(id) + "/Slider/Background/Fill")->GetComponent<eng::ui::RectTransform>();
+        auto* fill =
+            part(tile(id) + "/Slider/Background/Fill")->GetComponent<eng::ui::RectTransform>();
         EXPECT_NEAR(fill->anchorMax().x, filled, 1e-5f) << id;
     }
     for (auto [i, x, y] :
