@@ -112,6 +112,28 @@ JSON
 JSON
   run --frames 2880 --data-dir "$work/new" --script "$work/s.json"
 
+  # The pest screen: the grid with owned and locked pests (one at the top
+  # level, one short of its next level, one just found), the card of a pest
+  # with a long name and big amounts, the list of fragments found while away
+  # (one amount far beyond any real one), and the show of a caught pest.
+  PESTS="0:10:3 1:6:119 3:9:9999 5:2:25 8:1:4 11:0:1" grow "$work/pest" 8 "1:12 2:30 3:5 4:3" "5"
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "tap": "MainUI/EventBar/pestBtn"},
+ {"frame": 340, "screenshot": "$o/pest-grid.png"},
+ {"frame": 350, "tap": "MainUI/PestUI/FirstPanel/PestItem3"},
+ {"frame": 390, "screenshot": "$o/pest-card.png"}]
+JSON
+  run --frames 400 --data-dir "$work/pest" --script "$work/s.json"
+  PESTS="0:2:3:4 1:1:0:3 2:1:0:3 3:1:0:1234567 7:1:1:2 8:1:0:15 9:3:0:9 11:1:0:1" \
+    grow "$work/pestaway" 8 "1:12 2:30 3:5 4:3" "5"
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "tap": "MainUI/EventBar/pestBtn"},
+ {"frame": 340, "screenshot": "$o/pest-away.png"}]
+JSON
+  run --frames 350 --data-dir "$work/pestaway" --script "$work/s.json"
+  "$bin/scoopworks-preview" Prefabs/Preview/PestCatchShow --out "$o/pest-catch.png" \
+    --language "$id" --frames 40 >/dev/null 2>>"$work/log"
+
   "$bin/scoopworks-preview" Prefabs/UI/languagePanelUI --out "$o/language.png" --language "$id" \
     >/dev/null 2>>"$work/log"
   # The event panels set up by their previews: the dashboard at rest and at

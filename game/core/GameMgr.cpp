@@ -1,22 +1,22 @@
 #include "game/core/GameMgr.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <optional>
-
 #include "engine/core/Log.h"
 #include "engine/scene/Routine.h"
 #include "game/base/Ports.h"
+#include "game/base/Saturating.h"
 #include "game/base/UnitFormat.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/GameDataUtils.h"
 #include "game/data/Localization.h"
 #include "game/framework/TimeHelper.h"
 #include "game/save/ArchiveMgr.h"
-#include "game/base/Saturating.h"
 #include "game/save/ArchiveRecords.h"
 #include "game/save/Config.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 
 namespace {
 // The save records' clock is the calendar's.
@@ -51,7 +51,9 @@ GameMgr::GameMgr()
           mLogicScheduler.Schedule(std::move(callback), delay, key);
       }) {}
 
-GameMgr::~GameMgr() { unregister(); }
+GameMgr::~GameMgr() {
+    unregister();
+}
 
 void GameMgr::Awake() {
     GainAllWeight();
@@ -76,8 +78,16 @@ void GameMgr::buildFromArchive(Archive& archive) {
         eng::log::warn("reset!!!");
         archive.pestDic = std::make_shared<PestDic>();
         pestDic = archive.pestDic;
-        for (int id = 0; id < AllPestId; ++id) CreatPestInfo(id);
+        for (int id = 0; id < AllPestId; ++id)
+            CreatPestInfo(id);
     }
+    // A save that lost some pests (dropped as unreadable) gets them back fresh.
+    pestDic = archive.pestDic;
+    for (int id = 0; id < AllPestId; ++id)
+        if (!pests.getPestInfo(id)) {
+            eng::log::warn("save: pest " + std::to_string(id) + " missing, created anew");
+            CreatPestInfo(id);
+        }
     saverec::copyIntoState(archiveRecord(), archive, static_cast<SavedState&>(*this));
 
     const LevelData* table = levelTable();
@@ -92,7 +102,8 @@ void GameMgr::buildFromArchive(Archive& archive) {
 
     maxUnlockEngineID = 1;
     for (auto& [id, info] : *engineDic)
-        if (info && info->state == kEngineStateUnlocked) maxUnlockEngineID = std::max(maxUnlockEngineID, id);
+        if (info && info->state == kEngineStateUnlocked)
+            maxUnlockEngineID = std::max(maxUnlockEngineID, id);
 
     // At least one from here on, so the next start never takes a returning
     // player for a new one (which would start them over at no gold).
@@ -145,14 +156,18 @@ eng::Routine GameMgr::timeCount() {
     }
 }
 
-void GameMgr::Update() { OnLocalLoop(); }
+void GameMgr::Update() {
+    OnLocalLoop();
+}
 
 void GameMgr::OnLocalLoop() {
     mLogicScheduler.OnLoginLoop(mLogicLoopIndex);
     ++mLogicLoopIndex;
 }
 
-void GameMgr::OnDestroy() { unregister(); }
+void GameMgr::OnDestroy() {
+    unregister();
+}
 
 void GameMgr::unregister() {
     // A world torn down as a whole destroys without OnDestroy, so the
@@ -187,9 +202,13 @@ bool GameMgr::buy(const BigInteger& num) {
     return false;
 }
 
-bool GameMgr::canBuy(const BigInteger& num) const { return num <= _gold; }
+bool GameMgr::canBuy(const BigInteger& num) const {
+    return num <= _gold;
+}
 
-bool GameMgr::canUpLevel() const { return level < maxLevel && _needExp <= BigInteger(0); }
+bool GameMgr::canUpLevel() const {
+    return level < maxLevel && _needExp <= BigInteger(0);
+}
 
 bool GameMgr::upGradeLevel() {
     if (!canUpLevel()) return false;
@@ -230,7 +249,9 @@ void GameMgr::clearAdsNumByLevelUp() {
         if (info) info->unlockAdsNum = 0;
 }
 
-bool GameMgr::canAdsUpLevel() const { return level > 11 && level % 4 == 0; }
+bool GameMgr::canAdsUpLevel() const {
+    return level > 11 && level % 4 == 0;
+}
 
 float GameMgr::getUpLevelBarValue() {
     const int whole = getIntByUnit(maxExp, expUnit);
@@ -331,7 +352,9 @@ void GameMgr::sendBeltUpBtnEvent(int id, BeltUpType type) {
     if (beltUpBtnEvent) beltUpBtnEvent(id, type);
 }
 
-void GameMgr::blockControl() { canControl = false; }
+void GameMgr::blockControl() {
+    canControl = false;
+}
 
 void GameMgr::delayControl() {
     mLogicScheduler.Schedule([this] { canControl = true; }, 0.3f);
@@ -404,8 +427,12 @@ void GameMgr::checkNextEngineCanUnlock(int curbeltID) {
     }
 }
 
-int GameMgr::getOpenEngineNum() const { return static_cast<int>(engineDic->size()); }
-int GameMgr::getCanUnlockEngineNum() const { return static_cast<int>(engineDic->size()); }
+int GameMgr::getOpenEngineNum() const {
+    return static_cast<int>(engineDic->size());
+}
+int GameMgr::getCanUnlockEngineNum() const {
+    return static_cast<int>(engineDic->size());
+}
 
 int GameMgr::getUnlockEngineNum() const {
     int n = 0;
@@ -464,11 +491,21 @@ BigInteger GameMgr::getSellPrice(int id, int lv, int rebirthLv) const {
     return price;
 }
 
-int GameMgr::getProductivity(int lv) const { return 5 * lv + 15; }
-float GameMgr::getBeltSpeed(int lv) const { return static_cast<float>(lv) * -0.055f - 0.45f; }
-float GameMgr::getGearGrinderSpeed(int lv) const { return static_cast<float>(lv) * 0.094f + 0.6f; }
-float GameMgr::getCreamCreateSpeed(int) const { return 2.0f; }
-float GameMgr::getBottomMoveSpeed(int lv) const { return static_cast<float>(lv) * 0.096f + 0.8f; }
+int GameMgr::getProductivity(int lv) const {
+    return 5 * lv + 15;
+}
+float GameMgr::getBeltSpeed(int lv) const {
+    return static_cast<float>(lv) * -0.055f - 0.45f;
+}
+float GameMgr::getGearGrinderSpeed(int lv) const {
+    return static_cast<float>(lv) * 0.094f + 0.6f;
+}
+float GameMgr::getCreamCreateSpeed(int) const {
+    return 2.0f;
+}
+float GameMgr::getBottomMoveSpeed(int lv) const {
+    return static_cast<float>(lv) * 0.096f + 0.8f;
+}
 
 int GameMgr::getPenZuiNum(int lv) const {
     if (lv < 10) return 1;
@@ -485,7 +522,8 @@ float GameMgr::GetEnginProfit() const {
 }
 
 std::string GameMgr::getProfitPercentText() const {
-    const float pct = (Config::CurrentProfit + GetFragmentProfit() + GetEnginProfit() + 1.0f) * 100.0f;
+    const float pct =
+        (Config::CurrentProfit + GetFragmentProfit() + GetEnginProfit() + 1.0f) * 100.0f;
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.7g%%", static_cast<double>(pct));
     return buf;
@@ -516,16 +554,36 @@ BigInteger GameMgr::getOffLineGold(int times) const {
 // 7. pests
 // ============================================================================
 
-std::shared_ptr<PestInfo> GameMgr::getPestInfo(int id) const { return pests.getPestInfo(id); }
-std::shared_ptr<PestInfo> GameMgr::CreatPestInfo(int id) { return pests.CreatPestInfo(id); }
-int GameMgr::GetPestSoureid(int lineId) const { return pests.GetPestSoureid(lineId); }
-int GameMgr::GetLvUpNeedfragment(int id) const { return pests.GetLvUpNeedfragment(id); }
-bool GameMgr::isCanLvUp(int id) const { return pests.isCanLvUp(id); }
-void GameMgr::lvUp(int id) { pests.lvUp(id, maxUnlockEngineID); }
-float GameMgr::GetEarnings(int lv) const { return pests.GetEarnings(lv); }
-void GameMgr::GetFragmentPrice() { pests.GetFragmentPrice(); }
-float GameMgr::GetFragmentProfit() const { return pests.GetFragmentProfit(); }
-void GameMgr::isUnLock() { pests.isUnLock(); }
+std::shared_ptr<PestInfo> GameMgr::getPestInfo(int id) const {
+    return pests.getPestInfo(id);
+}
+std::shared_ptr<PestInfo> GameMgr::CreatPestInfo(int id) {
+    return pests.CreatPestInfo(id);
+}
+int GameMgr::GetPestSoureid(int lineId) const {
+    return pests.GetPestSoureid(lineId);
+}
+int GameMgr::GetLvUpNeedfragment(int id) const {
+    return pests.GetLvUpNeedfragment(id);
+}
+bool GameMgr::isCanLvUp(int id) const {
+    return pests.isCanLvUp(id);
+}
+void GameMgr::lvUp(int id) {
+    pests.lvUp(id, maxUnlockEngineID);
+}
+float GameMgr::GetEarnings(int lv) const {
+    return pests.GetEarnings(lv);
+}
+void GameMgr::GetFragmentPrice() {
+    pests.GetFragmentPrice();
+}
+float GameMgr::GetFragmentProfit() const {
+    return pests.GetFragmentProfit();
+}
+void GameMgr::isUnLock() {
+    pests.isUnLock();
+}
 
 int GameMgr::GetOutLineFragment() {
     int cap = 86400;
@@ -533,23 +591,41 @@ int GameMgr::GetOutLineFragment() {
     return pests.GetOutLineFragment(cap);
 }
 
-int GameMgr::SetOutLineFragment(int BonusTime) { return pests.SetOutLineFragment(BonusTime); }
-int GameMgr::GetOfflineId() const { return pests.GetOfflineId(); }
-void GameMgr::AddFragment(bool isDouble) { pests.AddFragment(isDouble); }
-void GameMgr::ResetOestDic() { pests.ResetOestDic(); }
+int GameMgr::SetOutLineFragment(int BonusTime) {
+    return pests.SetOutLineFragment(BonusTime);
+}
+int GameMgr::GetOfflineId() const {
+    return pests.GetOfflineId();
+}
+void GameMgr::AddFragment(bool isDouble) {
+    pests.AddFragment(isDouble);
+}
+void GameMgr::ResetOestDic() {
+    pests.ResetOestDic();
+}
 
 // ============================================================================
 // 8. shop cool-downs and prize weights
 // ============================================================================
 
-void GameMgr::GainAllWeight() { shop.GainAllWeight(); }
-int GameMgr::RandomShopBonus(int index) const { return shop.RandomShopBonus(index); }
+void GameMgr::GainAllWeight() {
+    shop.GainAllWeight();
+}
+int GameMgr::RandomShopBonus(int index) const {
+    return shop.RandomShopBonus(index);
+}
 void GameMgr::CalculateOfflineInAllBuff(int offlinetime) {
     shop.CalculateOfflineInAllBuff(offlinetime);
 }
-void GameMgr::AddBuff(const std::string& name, int seconds) { shop.AddBuff(name, seconds); }
-void GameMgr::LoopShopBonusAdsItem() { shop.LoopShopBonusAdsItem(); }
-void GameMgr::LoopShopDiamondAdsItem() { shop.LoopShopDiamondAdsItem(); }
+void GameMgr::AddBuff(const std::string& name, int seconds) {
+    shop.AddBuff(name, seconds);
+}
+void GameMgr::LoopShopBonusAdsItem() {
+    shop.LoopShopBonusAdsItem();
+}
+void GameMgr::LoopShopDiamondAdsItem() {
+    shop.LoopShopDiamondAdsItem();
+}
 
 // ============================================================================
 // 9. saving

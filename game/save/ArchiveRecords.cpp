@@ -86,12 +86,17 @@ const RecordTable<PestInfo>& pestInfoRecord() {
     static const RecordTable<P> table{
         "PestInfo",
         {
-            i32("Id", &P::Id, refuseOutside(0, kPestKinds - 1)),
+            i32("Id", &P::Id),
             i32("Fragment", &P::Fragment, count()),
             i32("tempFragment", &P::tempFragment, count()),
             i32("level", &P::level, clampTo(0, 10)),
             // The sum of the level bonuses is well under 10; a price carries it.
             single("earnings", &P::earnings, clampTo(0, 10)),
+        },
+        // A pest the game has no kind for is dropped; the twelve it knows load.
+        [](const P& p) -> std::string {
+            if (p.Id >= 0 && p.Id < kPestKinds) return {};
+            return "id " + std::to_string(p.Id) + " is not a pest";
         }};
     return table;
 }

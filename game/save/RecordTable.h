@@ -153,8 +153,8 @@ template <class R, class S = NoState> struct Field {
 template <class R, class S = NoState> struct RecordTable {
     std::string_view className;
     std::vector<Field<R, S>> fields;
-    // For a record kept in a list: why it is of no use to the game (empty
-    // when it is). Such a record is dropped from its list with a log line and
+    // For a record kept in a list or a dictionary: why it is of no use to the
+    // game (empty when it is). Such a record is dropped with a log line and
     // the rest of the file loads; checked before the rules clamp anything.
     std::function<std::string(const R&)> unusable = {};
 };
@@ -446,6 +446,21 @@ public:
                std::string& error) const override {
         const auto& map = r.*m_;
         if (!map) return true;
+        if (table_.unusable) {
+            std::vector<std::int32_t> drop;
+            std::size_t read = 0; // the index in the file, for the messages
+            for (const auto& [id, rec] : *map) {
+                const std::string why = rec ? table_.unusable(*rec) : std::string();
+                if (!why.empty()) {
+                    eng::log::warn("save: " + p.path + std::string(name) + "[" +
+                                   std::to_string(read) + "] dropped: " + why);
+                    drop.push_back(id);
+                }
+                ++read;
+            }
+            for (std::int32_t id : drop)
+                map->erase(id);
+        }
         std::size_t i = 0;
         for (auto& [id, rec] : *map) {
             const std::string item = p.path + std::string(name) + "[" + std::to_string(i++) + "]";

@@ -120,12 +120,6 @@ TEST(ArchiveRecordsTest, RefusingRulesRefuseTheRecordAndNameTheField) {
         {"lastOffLineTime",
          [](Archive& a) { a.lastOffLineTime = std::numeric_limits<std::int64_t>::max(); }},
         {"globalSellScale", [](Archive& a) { a.globalSellScale = kInt32Max; }},
-        {"pestDic[12].Id",
-         [](Archive& a) {
-             auto p = std::make_shared<PestInfo>();
-             p->Id = 12;
-             a.pestDic->set(12, p);
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentions);
@@ -206,6 +200,51 @@ TEST(ArchiveRecordsTest, UnusableBuffsAreDroppedAndTheRestLoads) {
             EXPECT_EQ(back->engineDic->size(), 40u);
             ASSERT_EQ(log.lines.size(), 1u);
             EXPECT_NE(log.lines[0].find("buffLst[1]"), std::string::npos) << log.lines[0];
+            EXPECT_NE(log.lines[0].find(c.mentions), std::string::npos) << log.lines[0];
+        }
+    }
+}
+
+// A pest the game has no kind for is dropped with a line naming it; a pest
+// with a negative count keeps its record, clamped. The rest loads.
+TEST(ArchiveRecordsTest, StrayPestsAreDroppedAndBadCountsClamped) {
+    struct Case {
+        const char* mentions;
+        std::function<void(Archive&)> breakIt;
+        std::size_t pests;
+    };
+    auto stray = [](std::int32_t id) {
+        return [id](Archive& a) {
+            auto p = std::make_shared<PestInfo>();
+            p->Id = id;
+            p->Fragment = 3;
+            a.pestDic->set(id, p);
+        };
+    };
+    const Case cases[] = {
+        {"pestDic[12] dropped: id 12 is not a pest", stray(12), 12},
+        {"pestDic[12] dropped: id -1 is not a pest", stray(-1), 12},
+        {"pestDic[7].Fragment", [](Archive& a) { (*a.pestDic->find(7))->Fragment = -4; }, 12},
+        {"pestDic[3].tempFragment",
+         [](Archive& a) { (*a.pestDic->find(3))->tempFragment = kInt32Min; }, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        Archive odd = fullArchive();
+        c.breakIt(odd);
+        for (auto read : {throughDecode, throughJson}) {
+            Warnings log;
+            std::string error;
+            auto back = read(odd, error);
+            ASSERT_TRUE(back) << error;
+            EXPECT_EQ(back->pestDic->size(), c.pests);
+            for (const auto& [id, p] : *back->pestDic) {
+                EXPECT_GE(p->Fragment, 0);
+                EXPECT_GE(p->tempFragment, 0);
+            }
+            EXPECT_EQ(back->engineDic->size(), 40u);
+            EXPECT_EQ(back->gold, odd.gold);
+            ASSERT_EQ(log.lines.size(), 1u);
             EXPECT_NE(log.lines[0].find(c.mentions), std::string::npos) << log.lines[0];
         }
     }

@@ -5,8 +5,8 @@
 
 from the repository root rewrites assets/Resources/Prefabs/UI/
   eventBar.json  the event bar: the offered event and the buff column at the
-                 right edge, and the bottom strip (shop, price gauge and its
-                 button, sale boost, daily VIP boost)
+                 right edge, and the bottom strip (shop, pests, price gauge
+                 and its button, sale boost, daily VIP boost)
   buffItem.json  one running buff: icon, draining bar, minutes:seconds
 
 game/events finds the parts by the paths used here ("eventBtn/eventBar",
@@ -26,6 +26,10 @@ STRIP_H = 230       # the bottom strip, above the lowest line of the factory
 TILE = 200          # a buff tile; the code steps them 221 px apart
 COLUMN_W = 268      # 34 px either side of a tile
 COLUMN_BOTTOM = STRIP_H + 10
+# Centres of the strip's buttons from the left edge: six of them share the
+# 1080 px, so each keeps about 10 px of air to its neighbours.
+SHOP_X, PEST_X, GAUGE_X, DASH_X, SALE_X, VIP_X = 82, 232, 430, 628, 792, 968
+GAUGE_W = 240
 
 
 def bottom(x, y, size, pivot=(0.5, 0.5)):
@@ -70,7 +74,15 @@ def buff_column():
 def shop():
     caption = node("Text", [rect((200, 56), (0, -88)),
                             text("Shop", 38, WHITE, fit=24, outline=CHOC_800)])
-    return button("ShopBtn", "UITextureGroups/btn_shop", 110, 132, (150, 150), [caption])
+    return button("ShopBtn", "UITextureGroups/btn_shop", SHOP_X, 132, (140, 140), [caption])
+
+
+def pests():
+    # Hidden until the pest screen lets it show (from the fourth line on).
+    critter = node("Icon", [rect((256, 256), (0, 6)), image("Pest/quality_1", raycast=False)])
+    critter["transform"] = {"scale": [0.46, 0.46, 1]}
+    return button("pestBtn", "UITextureGroups/level_badge", PEST_X, 132, (140, 140), [critter],
+                  active=False)
 
 
 def gauge():
@@ -81,23 +93,23 @@ def gauge():
     dial = node("BG", [rect((220, 130), (0, 84), anchor=(0.5, 0), pivot=(0.5, 0)),
                        image("UITextureGroups/mini_gauge_dial", raycast=False)], [hub])
     label = dict(size=36, color=WHITE, fit=20)
-    window1 = node("Window1", [rect((250, 64), (0, 54), anchor=(0.5, 0)),
+    window1 = node("Window1", [rect((GAUGE_W - 10, 64), (0, 54), anchor=(0.5, 0)),
                                image("UITextureGroups/hud_pill", sliced=True, raycast=False)], [
-        node("Text", [rect((226, 56), (0, 0)), text("Price ", **label)])])
+        node("Text", [rect((GAUGE_W - 30, 56), (0, 0)), text("Price ", **label)])])
     timer = node("status0", [rect((170, 44), (0, -40)),
                              image("UITextureGroups/progress_frame", sliced=True, raycast=False)], [
         node("Text", [rect((160, 40), (0, 0)), text("00:00:00", 30, WHITE, fit=18)])])
-    window2 = node("Window2", [rect((250, 64), (0, 74), anchor=(0.5, 0)),
+    window2 = node("Window2", [rect((GAUGE_W - 10, 64), (0, 74), anchor=(0.5, 0)),
                                image("UITextureGroups/hud_pill", sliced=True, raycast=False)], [
-        node("Text", [rect((226, 56), (0, 0)), text("Price x2", **label)]), timer], active=False)
-    return node("Dashboard", [bottom(322, 0, (260, STRIP_H), pivot=(0.5, 0))],
+        node("Text", [rect((GAUGE_W - 30, 56), (0, 0)), text("Price x2", **label)]), timer], active=False)
+    return node("Dashboard", [bottom(GAUGE_X, 0, (GAUGE_W, STRIP_H), pivot=(0.5, 0))],
                 [dial, window1, window2])
 
 
 def sale_boost():
     badge = node("Video", [rect((64, 64), (56, -52)), image("UITextureGroups/icon_video", raycast=False)])
-    btn = node("Button", [rect((160, 160), (0, 0)), image("Icon/pic00"), {"type": "Button"}], [badge])
-    return node("SaleBoost", [bottom(700, 124, (170, 170)),
+    btn = node("Button", [rect((150, 150), (0, 0)), image("Icon/pic00"), {"type": "Button"}], [badge])
+    return node("SaleBoost", [bottom(SALE_X, 124, (160, 160)),
                               {"type": "EventBtnAds", "fields": {"times": 5}}], [btn])
 
 
@@ -105,7 +117,7 @@ def vip_boost():
     badge = node("Badge", [rect((72, 72), (54, -54)),
                            image("UITextureGroups/level_badge", raycast=False)])
     count = node("Count", [rect((64, 60), (54, -52)), text("", 40, CHOC_750, fit=24)])
-    return button("VipBoostButton", "UITextureGroups/vip_boost", 910, 128, (170, 170),
+    return button("VipBoostButton", "UITextureGroups/vip_boost", VIP_X, 128, (160, 160),
                   [badge, count], active=False)
 
 
@@ -113,14 +125,14 @@ def event_bar():
     bar = {"type": "EventUI", "fields": {
         "waitEventTime": 30, "gapEventTime": 90, "gapStartEventTime": 30,
         "buffItemTr": "Prefabs/UI/buffItem", "eventBuffTrLst": "BuffList"}}
-    vip_badge = node("VipBadge", [bottom(836, 206, (80, 80)),
+    vip_badge = node("VipBadge", [bottom(VIP_X - 56, 206, (80, 80)),
                                   image("UITextureGroups/icon_vip", raycast=False)])
     root = {"type": "RectTransform", "fields": {
         "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
-    dash_btn = button("DashboardBtn", "UITextureGroups/dashboard_btn", 510, 128, (150, 150),
+    dash_btn = button("DashboardBtn", "UITextureGroups/dashboard_btn", DASH_X, 128, (140, 140),
                       active=False)
     return node("eventBar", [root, bar],
-                [strip(), buff_column(), offered_event(), shop(), gauge(), dash_btn,
+                [strip(), buff_column(), offered_event(), shop(), pests(), gauge(), dash_btn,
                  sale_boost(), vip_boost(), vip_badge])
 
 

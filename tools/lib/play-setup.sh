@@ -10,14 +10,21 @@
 # as type:seconds-left:total ("6:250:300 1:40:60"). With NO_VIP_BOOSTS=1 the
 # day's VIP boosts are used up, so random events can be offered;
 # USER_DATA='"CurrentDiamond": 20' sets further fields of the saved user data.
+# PESTS="id:level:fragments[:away] ..." sets pest records (away: fragments
+# found while away, waiting to be collected); the others stay as they were.
 grow() { # dir player-level "id:lv ..." "locked ids" [guide-index] ["type:left:total ..."]
   local d="$1"
   rm -rf "$d"
   "$bin/scoopworks" --headless --frames 150 --data-dir "$d" >/dev/null 2>&1
   "$bin/scoopworks-save" dump "$d/AAAA" >"$d/base.json"
-  python3 - "$d/base.json" "$2" "$3" "$4" "${5:-10}" "${6:-}" >"$d/grown.json" <<'PY'
+  python3 - "$d/base.json" "$2" "$3" "$4" "${5:-10}" "${6:-}" "${PESTS:-}" >"$d/grown.json" <<'PY'
 import json, sys
 save = json.load(open(sys.argv[1]))
+pests = {p["Id"]: p for p in save["pestDic"]}
+for spec in sys.argv[7].split():
+    f = [int(v) for v in spec.split(":")] + [0]
+    bonus = sum([0.01, 0.02, 0.02, 0.03, 0.03, 0.04, 0.06, 0.12, 0.15, 0.2][:f[1]])
+    pests[f[0]].update(level=f[1], Fragment=f[2], tempFragment=f[3], earnings=bonus)
 t = save["engineDic"][0]
 rows = [dict(t, id=int(i), lv=int(l), state=2) for i, l in (p.split(":") for p in sys.argv[3].split())]
 rows += [dict(t, id=int(i), lv=1, state=0, rebirthLv=0, unlockAdsNum=0) for i in sys.argv[4].split()]
