@@ -120,8 +120,9 @@ public:
 
     static constexpr float kLifeSeconds = 20.0f;
     static constexpr float kRemoveSeconds = 2.0f;
-    // World units the picture's longer side is drawn at (an item is 0.56).
-    static constexpr float kPictureSize = 0.7f;
+    // World units the picture's longer side is drawn at (an item is 0.56):
+    // a target the finger finds.
+    static constexpr float kPictureSize = 0.8f;
     // The row's box in input-belt coordinates.
     static constexpr float kFloorY = -0.65f;
     static constexpr float kRightX = 3.8f;

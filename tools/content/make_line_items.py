@@ -84,6 +84,9 @@ def templates():
 
 
 PEST_FADE_SECONDS = 2.0  # game/lines/BeltItems.h, PestItemLife::kRemoveSeconds
+# Over the machines (30) and under the nozzles (40): once the belt has brought it
+# to its end the creature waits in the grinder's mouth, and must be seen there.
+PEST_ORDER = 35
 
 
 def pest_creature():
@@ -109,7 +112,7 @@ def pest_creature():
             "name": "Sprite",
             "components": [
                 {"type": "SpriteRenderer",
-                 "fields": {"sprite": "engine/pest_small", "orderInLayer": ITEM_ORDER + 1}},
+                 "fields": {"sprite": "engine/pest_small", "orderInLayer": PEST_ORDER}},
                 fade,
                 shrink,
             ],
