@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/base/Ports.h"
@@ -136,6 +137,8 @@ TEST_F(PestLineTest, CreaturesComeAfterEightyItemsOrTwoHundredFortyOnceAPestIsOw
         EXPECT_EQ(placeUntilPest(l, &pest), c.placement);
         if (!pest) continue;
         EXPECT_EQ(pest->id, c.pest);
+        const eng::Sprite* picture = eng::SpriteAtlas::findSprite("Pest/quality_1");
+        EXPECT_TRUE(picture && pest->spriteR->sprite() == picture);
         EXPECT_EQ(pest->itemType, ItemKind::pest);
         EXPECT_TRUE(pest->isUse && pest->isCount);
         EXPECT_EQ(l.pestCreatTime, 1);
@@ -226,4 +229,15 @@ TEST_F(PestLineTest, TheRemoverUnderTheBeltEndClosesACreatureForNothing) {
     EXPECT_TRUE(pooled(pest, l));
     EXPECT_EQ(game->getPestInfo(0)->Fragment, 0);
     EXPECT_FALSE(logged("OpenGetNewItem(0)"));
+}
+
+TEST_F(PestLineTest, ALineUnlockedInPlayTellsThePestScreenTheHighestOpenLine) {
+    auto info = std::make_shared<EngineInfo>();
+    info->id = 6;
+    info->lv = 1;
+    info->state = kEngineStateUnlocked;
+    archives->curArchive.engineDic->set(6, info);
+    BeltScroll::getInst()->unlockEngine(6, 1);
+    EXPECT_TRUE(logged("PestIsCanOpen(6)"));
+    EXPECT_EQ(game->maxUnlockEngineID, 6);
 }
