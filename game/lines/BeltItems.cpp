@@ -2,11 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/framework/DoTweener.h"
 #include "game/lines/BeltEngine.h"
 #include "game/lines/Engine.h"
 #include "game/lines/MyPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -235,16 +240,110 @@ void BeltItemOut::sell() {
     if (auto* pool = MyPool::getInst()) pool->addPoolItem(poolName, *this);
 }
 
-// ---- PestItemStandIn -----------------------------------------------------------
+// ---- PestItemLife --------------------------------------------------------------
 
-void PestItemStandIn::Awake() {
+void PestItemLife::Awake() {
     BeltItemBase::Awake();
     itemType = ItemKind::pest;
+    if (eng::GameObject* sprite = gameObject().Find("Sprite")) {
+        spriteR = sprite->GetComponent<eng::SpriteRenderer>();
+        al = sprite->GetComponent<CommonWorkFlow::HCTweenSpriteAlpha>();
+        sc = sprite->GetComponent<CommonWorkFlow::HCTweenScale>();
+    }
+    if (!spriteR) eng::log::error(gameObject().path() + ": a pest creature needs a child 'Sprite'");
 }
 
-void PestItemStandIn::checkOut() {
+std::string PestItemLife::spriteName(int pest) {
+    return "Pest/quality_" + std::to_string(pest + 1);
+}
+
+void PestItemLife::Birth(int idNum, BeltEngine& bEngine) {
+    id = idNum;
+    beltEnIn = &bEngine;
+    if (auto* sprite = spriteR.get()) {
+        // Without the pest's own picture the template's keeps standing in.
+        if (const eng::Sprite* picture = eng::SpriteAtlas::findSprite(spriteName(id)))
+            sprite->setSprite(picture);
+        sprite->setColor(eng::Color::white());
+        // Full size is the picture fitted to the creature, whatever its pixels.
+        float full = 1.0f;
+        if (const eng::Sprite* shown = sprite->sprite()) {
+            const eng::Vec2 size = shown->size();
+            if (const float side = std::max(size.x, size.y); side > 0.0f)
+                full = kPictureSize / side;
+        }
+        sprite->transform().setLocalScale({full, full, 1.0f});
+        if (auto* shrink = sc.get()) {
+            shrink->formScale = {full, full, 1.0f};
+            shrink->toScale = {0.0f, 0.0f, 1.0f};
+        }
+    }
+    // A creature from the pool may have been caught mid-fade.
+    for (CommonWorkFlow::DoTweener* t : {static_cast<CommonWorkFlow::DoTweener*>(al.get()),
+                                         static_cast<CommonWorkFlow::DoTweener*>(sc.get())})
+        if (t) t->_currentTweener.kill();
+    time = 0.0f;
+    isCount = true;
+    isUse = true;
+    isCaculateTime = false;
+    RemovePestTime = kRemoveSeconds;
+}
+
+void PestItemLife::LateUpdate() {
+    // After this frame's physics steps: the clock runs as the physics does,
+    // on scaled time and at most as many steps as it takes in one frame.
+    const float step = std::min(eng::Time::deltaTime(),
+                                eng::Physics2D::kFixedStep * eng::Physics2D::kMaxStepsPerFrame);
+    if (isCount) {
+        time += step;
+        if (time >= kLifeSeconds) {
+            isCount = false;
+            time = 0.0f;
+            if (gameObject().activeInHierarchy()) {
+                if (auto* t = al.get()) t->PlayForward();
+                if (auto* t = sc.get()) t->PlayForward();
+                isCaculateTime = true;
+            }
+        }
+    }
+    if (isUse) keepInRow();
+}
+
+void PestItemLife::keepInRow() {
+    eng::Vec3 p = transform().localPosition();
+    if (p.y >= kFloorY && p.x <= kRightX) return;
+    eng::Vec2 v = thisRigidbody2D ? thisRigidbody2D->velocity() : eng::Vec2{};
+    if (p.y < kFloorY) {
+        p.y = kFloorY;
+        // Held up, it must not keep gathering speed for the next step.
+        v.y = std::max(v.y, 0.0f);
+    }
+    if (p.x > kRightX) {
+        p.x = kPutBackX;
+        v.x = std::min(v.x, 0.0f);
+    }
+    transform().setLocalPosition(p);
+    if (auto* body = thisRigidbody2D.get()) body->setVelocity(v);
+}
+
+void PestItemLife::Update() {
+    if (!isCaculateTime) return;
+    RemovePestTime -= eng::Time::deltaTime();
+    if (RemovePestTime > 0.0f) return;
+    RemovePestTime = kRemoveSeconds;
+    isCaculateTime = false;
+    CloseItem();
+}
+
+void PestItemLife::CloseItem() {
+    isCount = false;
+    isCaculateTime = false;
+    if (!isUse || !gameObject().activeInHierarchy()) return;
+    isUse = false;
+    // Caught, faded or removed, it counts as having left the belt.
+    dropFromInputBelt(*this, engine.get());
+}
+
+void PestItemLife::checkOut() {
     checkStay();
-    Engine* line = engine.get();
-    BeltEngine* in = line ? line->in() : nullptr;
-    if (in && localTo(*in).y < BeltItem::kPiecesBelow) dropFromInputBelt(*this, line);
 }

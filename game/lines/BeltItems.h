@@ -9,13 +9,15 @@
 //   BeltItemOut  pieces on the output belt; a check every 0.05 s finds them
 //                in the ice-cream machine's intake zone, lifts them into the
 //                hopper and hands them over.
-// The stand-in pest item rides like the others until the real creature
-// comes with the pests.
+//   PestItemLife a pest creature on the input belt of a pest line; see
+//                below.
 
 #include "engine/core/Math.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/tween/Tween.h"
 #include "game/lines/Mechanism.h"
+
+#include <string>
 
 class BeltEngine;
 
@@ -84,11 +86,60 @@ public:
     void sell() override;
 };
 
-// Sits on the input belt and rides it; when it drops off the end it leaves
-// the belt and goes back to its pool (the grinder never cuts a pest).
-class PestItemStandIn : public BeltItemBase {
+namespace CommonWorkFlow {
+class HCTweenSpriteAlpha;
+class HCTweenScale;
+} // namespace CommonWorkFlow
+namespace eng {
+class SpriteRenderer;
+}
+
+// A pest creature riding the input belt in place of a material item. It
+// lives 20 s from Birth (counted on the physics clock), then fades and
+// shrinks for 2 s and goes back to its pool; a tap catches it first
+// (PestBirth), a remover on the line closes it at once (CheckPest). While it
+// is on a belt it is kept inside the line's row: the grinder never cuts it,
+// so without that it would drop out of sight at the belt's end and never be
+// caught.
+//
+// Template: a child "Sprite" (SpriteRenderer, HCTweenSpriteAlpha,
+// HCTweenScale), the collider tagged "Pest" (ColliderTag) on the root.
+class PestItemLife : public BeltItemBase {
 public:
     void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
     void checkOut() override;
     float checkPeriod() const override { return 0.1f; }
+
+    void Birth(int idNum, BeltEngine& bEngine);
+    void CloseItem();
+
+    // The picture of pest id: "Pest/quality_<id + 1>".
+    static std::string spriteName(int id);
+
+    static constexpr float kLifeSeconds = 20.0f;
+    static constexpr float kRemoveSeconds = 2.0f;
+    // World units the picture's longer side is drawn at (an item is 0.56):
+    // a target the finger finds.
+    static constexpr float kPictureSize = 0.8f;
+    // The row's box in input-belt coordinates.
+    static constexpr float kFloorY = -0.65f;
+    static constexpr float kRightX = 3.8f;
+    static constexpr float kPutBackX = 3.75f;
+
+    // ---- fields, in declaration order ----
+    int id = 0;
+    eng::Handle<CommonWorkFlow::HCTweenSpriteAlpha> al;
+    eng::Handle<CommonWorkFlow::HCTweenScale> sc;
+    eng::Handle<eng::SpriteRenderer> spriteR;
+    eng::Handle<BeltEngine> beltEnIn;
+    bool isCount = false;
+    float time = 10.0f;
+    bool isUse = false;
+    bool isCaculateTime = false;
+    float RemovePestTime = kRemoveSeconds;
+
+private:
+    void keepInRow();
 };

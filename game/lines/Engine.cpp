@@ -1,7 +1,5 @@
 #include "game/lines/Engine.h"
 
-#include <cstdint>
-
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,6 +13,7 @@
 #include "game/framework/AnimationHelpers.h"
 #include "game/framework/PPTextureManage.h"
 #include "game/lines/BeltEngine.h"
+#include "game/lines/BeltItems.h"
 #include "game/lines/BeltScroll.h"
 #include "game/lines/EngineUI.h"
 #include "game/lines/FlyGold.h"
@@ -22,6 +21,8 @@
 #include "game/lines/MyPool.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -38,7 +39,9 @@ constexpr const char* kPestPool = "LitlePest1";
 constexpr const char* kSpriteAtlas = "engine";
 constexpr const char* kFlyGoldFallback = "Prefabs/UI/flyGold";
 
-std::string lineTag(int id) { return "line " + std::to_string(id); }
+std::string lineTag(int id) {
+    return "line " + std::to_string(id);
+}
 
 void place(Mechanism& item, eng::Vec2 pos, float degrees) {
     item.transform().setPosition({pos.x, pos.y, 0.0f});
@@ -50,20 +53,22 @@ using NameTable = std::array<std::array<std::array<std::string, 7>, 3>, 3>;
 const NameTable& nameTable() {
     static const NameTable table = [] {
         NameTable t{};
-        t[0] = {{{"scx_jiqi_06", "scx_jiq_04", "scx_jiq_05", "scx_jiqi03"},
-                 {"scx_blue_jiqi_06", "scx_blue_jiq_04", "scx_blue_jiq_05", "scx_blue_jiqi03"},
-                 {"scx_yellow_jiq_06", "scx_yellow_jiq_04", "scx_yellow_jiq_05",
-                  "scx_yellow_jiq_03"}}};
+        t[0] = {
+            {{"scx_jiqi_06", "scx_jiq_04", "scx_jiq_05", "scx_jiqi03"},
+             {"scx_blue_jiqi_06", "scx_blue_jiq_04", "scx_blue_jiq_05", "scx_blue_jiqi03"},
+             {"scx_yellow_jiq_06", "scx_yellow_jiq_04", "scx_yellow_jiq_05", "scx_yellow_jiq_03"}}};
         const char* nozzle[3] = {"scx_red_xiqu1a", "scx_lan_xiqu1a", "scx_yellow_xiqu1a"};
         const char* head[3] = {"scx_red_jiqi03", "scx_lan_jiqi03", "scx_yellow_jiqi03"};
         const char* body[3] = {"scx_red_jiqi", "scx_blue_jiqi", "scx_huang_jiqi"};
         const char* spout[3] = {"scx_red_pentou4", "scx_blue_pentou4", "scx_huang_pentou4"};
         const char* plate[3] = {"scx_red_pan", "scx_blue_pan", "scx_huang_pan"};
         for (int c = 0; c < 3; ++c) {
-            for (int p = 0; p < 4; ++p) t[1][c][p] = nozzle[c];
+            for (int p = 0; p < 4; ++p)
+                t[1][c][p] = nozzle[c];
             t[1][c][4] = t[1][c][5] = head[c];
             t[2][c][0] = body[c];
-            for (int p = 1; p < 5; ++p) t[2][c][p] = spout[c];
+            for (int p = 1; p < 5; ++p)
+                t[2][c][p] = spout[c];
             t[2][c][5] = plate[c];
         }
         return t;
@@ -87,8 +92,10 @@ void Engine::Deserialize(eng::FieldReader& fields) {
     // A line without its belts or its panel cannot run: say so at load time
     // rather than idling silently in the factory.
     for (const char* key : {"beltIn", "beltOut", "engineUI"}) {
-        if (!fields.has(key)) fields.error(std::string("key '") + key + "' is missing: a line "
-                                           "needs both belts and its panel");
+        if (!fields.has(key))
+            fields.error(std::string("key '") + key +
+                         "' is missing: a line "
+                         "needs both belts and its panel");
     }
     eng::readRef(fields, "beltIn", beltIn);
     eng::readRef(fields, "beltOut", beltOut);
@@ -130,10 +137,8 @@ void Engine::init(int lineId, int lv) {
     if (!isUnlock()) return;
 
     gm->maxUnlockEngineID = info->id;
-    // The pest panel will open the pests that this many lines allow; until it
-    // exists there is nobody to tell.
-    eng::log::info("pest panel not built yet: lines up to " + std::to_string(info->id) +
-                   " are open for pests");
+    // The pest and shop buttons follow the highest open line.
+    if (auto* screen = Ports::mainScreen()) screen->PestIsCanOpen(gm->maxUnlockEngineID);
 
     const std::string num = std::to_string(id);
     itemInName = kItemPrefix + num;
@@ -218,7 +223,9 @@ void Engine::updateUI() {
     if (auto* ui = engineUI.get()) ui->updateUI();
 }
 
-bool Engine::isUnlock() const { return info && info->state == kStateUnlocked; }
+bool Engine::isUnlock() const {
+    return info && info->state == kStateUnlocked;
+}
 
 bool Engine::isLoading() const {
     // Without a grinder nothing will ever be smashed: nothing to wait for.
@@ -247,8 +254,8 @@ void Engine::createMakeAni() {
     auto* belt = in();
     if (!belt) return;
     aniName = "makeMachine_" + std::to_string((id - 1) % 4 + 1);
-    eng::GameObject* obj = eng::Prefabs::Instantiate("Prefabs/Animation/" + aniName,
-                                                     &belt->gameObject());
+    eng::GameObject* obj =
+        eng::Prefabs::Instantiate("Prefabs/Animation/" + aniName, &belt->gameObject());
     if (!obj) return; // logged by the loader; the line simply has no building animation
     ani = obj->GetComponentInChildren<CommonWorkFlow::ControlAnimation>();
     if (!ani) eng::log::error("Prefabs/Animation/" + aniName + ": no ControlAnimation on it");
@@ -371,7 +378,9 @@ void Engine::setProductivityScale(float scale) {
     }
 }
 
-void Engine::setSellScale(float scale) { sellScale = static_cast<int>(scale); }
+void Engine::setSellScale(float scale) {
+    sellScale = static_cast<int>(scale);
+}
 
 // ---------------------------------------------------------------------------
 // 3. items
@@ -390,7 +399,9 @@ bool Engine::canCreateItem() const {
     return true;
 }
 
-bool Engine::reachedMaxCount() const { return getTotalItemNum() > Config::maxNumItem; }
+bool Engine::reachedMaxCount() const {
+    return getTotalItemNum() > Config::maxNumItem;
+}
 
 bool Engine::IsCanPest(int num) const {
     for (int p : pestId)
@@ -404,7 +415,7 @@ Mechanism* Engine::createInItemToBeltIn(eng::Vec2 pos) {
     if (!belt || !pool) return nullptr;
 
     int kind = alreadyCreateNum > 0 && alreadyCreateNum % kCreamEvery == 0 ? ItemKind::cream
-                                                                            : ItemKind::material;
+                                                                           : ItemKind::material;
     const auto* archives = ArchiveMgr::getInst();
     const auto* gm = GameMgr::getInst();
     if (archives && archives->isNewFunction && gm && IsCanPest(id)) {
@@ -412,8 +423,6 @@ Mechanism* Engine::createInItemToBeltIn(eng::Vec2 pos) {
         if (pestCreatTime >= threshold) {
             kind = ItemKind::pest;
             pestCreatTime = 0;
-            // The creature itself (its kind is GetPestSoureid(id)) comes with the
-            // pests on the line; until then the pest item rides like any other.
         }
     }
     // The slot is used up even when its pool cannot make the item, so one
@@ -434,6 +443,8 @@ Mechanism* Engine::createInItemToBeltIn(eng::Vec2 pos) {
         ++tally.creamCreated;
     } else if (kind == ItemKind::pest) {
         ++tally.pestCreated;
+        if (auto* pest = dynamic_cast<PestItemLife*>(item))
+            pest->Birth(gm->GetPestSoureid(id), *belt);
     } else {
         ++tally.materialCreated;
     }
@@ -462,7 +473,8 @@ Mechanism* Engine::takeOutPiece(int index, int type, const eng::Vec2* scatterAro
 }
 
 void Engine::createOutItemToBeltOut(eng::Vec2 pos, int num, int type) {
-    for (int i = 0; i < num; ++i) takeOutPiece(i, type, &pos);
+    for (int i = 0; i < num; ++i)
+        takeOutPiece(i, type, &pos);
 }
 
 const std::vector<Mechanism*>& Engine::createOutItemToBeltOut(int num, int type) {
@@ -609,5 +621,9 @@ void Engine::addPoolFlyGold(FlyGold& gd) {
     poolFlyGold.emplace_back(&gd);
 }
 
-BeltEngine* Engine::in() const { return beltIn.get(); }
-BeltEngine* Engine::out() const { return beltOut.get(); }
+BeltEngine* Engine::in() const {
+    return beltIn.get();
+}
+BeltEngine* Engine::out() const {
+    return beltOut.get();
+}

@@ -6,6 +6,7 @@
 #include "game/lines/Grinders.h"
 #include "game/lines/LineComponents.h"
 #include "game/lines/MaterialMachine.h"
+#include "game/lines/Pests.h"
 
 void registerMechanismComponents() {
     using eng::ComponentRegistry;
@@ -14,7 +15,10 @@ void registerMechanismComponents() {
     ComponentRegistry::add<MaterialMachine>("MaterialMachine");
     ComponentRegistry::add<BeltItem>("BeltItem");
     ComponentRegistry::add<BeltItemOut>("BeltItemOut");
-    ComponentRegistry::add<PestItemStandIn>("PestItemStandIn");
+    ComponentRegistry::add<PestItemLife>("PestItemLife");
+    ComponentRegistry::add<ColliderTag>("ColliderTag");
+    ComponentRegistry::add<PestBirth>("PestBirth");
+    ComponentRegistry::add<CheckPest>("CheckPest");
     ComponentRegistry::add<GearGrinder>("GearGrinder");
     ComponentRegistry::add<GearGrinderSingle>("GearGrinderSingle");
     ComponentRegistry::add<GearGrinderBlock>("GearGrinderBlock");

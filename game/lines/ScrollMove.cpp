@@ -1,7 +1,5 @@
 #include "game/lines/ScrollMove.h"
 
-#include <cmath>
-
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,7 +8,10 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/GameMgr.h"
 #include "game/lines/BeltScroll.h"
+#include "game/lines/Pests.h"
 #include "game/save/Config.h"
+
+#include <cmath>
 
 void ScrollMove::Deserialize(eng::FieldReader& fields) {
     eng::readRef(fields, "mainCamera", mainCamera);
@@ -58,8 +59,9 @@ void ScrollMove::init(float minY, float maxY, float curPosY) {
     dragMaxY = maxY;
     findCamera();
     if (!mainCameraTr.get())
-        eng::log::error(gameObject().path() +
-                        ": ScrollMove has no factory camera (key 'mainCamera'); the view stays put");
+        eng::log::error(
+            gameObject().path() +
+            ": ScrollMove has no factory camera (key 'mainCamera'); the view stays put");
     if (auto* tr = mainCameraTr.get()) {
         eng::Vec3 p = tr->transform().position();
         tr->transform().setPosition({0.0f, curPosY, p.z});
@@ -90,9 +92,16 @@ void ScrollMove::Update() {
     // Every moment of the view waits while the game holds the factory still
     // (dialogs, the tutorial's pauses) or the shop covers it.
     if (inputBlocked()) return;
-    if (eng::Input::pointerPressed()) fingerDown();
-    else if (eng::Input::pointerDown()) fingerHeld();
-    if (eng::Input::pointerReleased()) fingerUp();
+    // A press that caught a pest is a tap on the creature, not the start of
+    // a drag or a flick: the view ignores that touch until it lifts.
+    if (eng::Input::pointerPressed()) m_pestTouch = PestBirth::pressCaughtPest();
+    if (!m_pestTouch) {
+        if (eng::Input::pointerPressed())
+            fingerDown();
+        else if (eng::Input::pointerDown())
+            fingerHeld();
+        if (eng::Input::pointerReleased()) fingerUp();
+    }
     if (autoMove) inertia();
 }
 

@@ -74,4 +74,5 @@ private:
     BeltScroll* manager();
 
     eng::Handle<BeltScroll> m_manager;
+    bool m_pestTouch = false; // the touch in progress caught a pest
 };

@@ -8,7 +8,7 @@ from the repository root rewrites assets/Resources/Prefabs/cream/:
   line1_0 .. line40_0    a piece of it (rides the output belt)
   cream                  the cream material item every tenth item is
   cream_0 .. cream_2     its three pieces
-  LitlePest1             the stand-in pest item
+  LitlePest1             the pest creature (its picture is set when it is born)
 
 The bodies are tuned for the belts of Prefabs/Lines: belt segments have no
 friction (an item is carried by the speed its check gives it, and a belt at
@@ -80,7 +80,44 @@ def templates():
     for k in range(3):
         yield item(f"cream_{k}", f"engine/cream_piece_{k}", PIECE_RADIUS, "BeltItemOut", CREAM,
                    PIECE_LAYER)
-    yield item("LitlePest1", "engine/pest_small", ITEM_RADIUS, "PestItemStandIn", PEST)
+    yield pest_creature()
+
+
+PEST_FADE_SECONDS = 2.0  # game/lines/BeltItems.h, PestItemLife::kRemoveSeconds
+# Over the machines (30) and under the nozzles (40): once the belt has brought it
+# to its end the creature waits in the grinder's mouth, and must be seen there.
+PEST_ORDER = 35
+
+
+def pest_creature():
+    """The creature: its body and tagged collider on the root, the picture on
+    the child "Sprite" with the fade and shrink that play when its time is up
+    (never on their own: the creature starts them). The little bug drawn here
+    stands in while a pest's own picture is missing."""
+    fade = {"type": "HCTweenSpriteAlpha",
+            "fields": {"IsStartRun": False, "style": 0, "StartAlpha": 1.0, "EndAlpha": 0.0,
+                       "durtion": PEST_FADE_SECONDS}}
+    shrink = {"type": "HCTweenScale",
+              "fields": {"IsStartRun": False, "style": 0, "formScale": [1.0, 1.0, 1.0],
+                         "toScale": [0.0, 0.0, 1.0], "animTime": PEST_FADE_SECONDS}}
+    return {
+        "name": "LitlePest1",
+        "components": [
+            body(),
+            circle(ITEM_RADIUS, ITEM_LAYER),
+            {"type": "ColliderTag", "fields": {"tag": "Pest"}},
+            {"type": "PestItemLife", "fields": {"itemType": PEST}},
+        ],
+        "children": [{
+            "name": "Sprite",
+            "components": [
+                {"type": "SpriteRenderer",
+                 "fields": {"sprite": "engine/pest_small", "orderInLayer": PEST_ORDER}},
+                fade,
+                shrink,
+            ],
+        }],
+    }
 
 
 def main():

@@ -114,6 +114,19 @@ def end_stop(name, x):
                   "fields": {"size": [0.1, 2.0], "friction": 0.0, "layer": STOP_LAYER}}])
 
 
+def pest_remover():
+    """A pest creature is held in the row at the input belt's end (it never
+    goes below belt-in y -0.65); one that still gets past, pushed down by the
+    items piling behind it, would lie on the output belt for ever, where
+    nothing takes it. This trigger under the belt's end, between the creature's
+    floor and the output belt, sends it back to its pool. On the grinder's
+    layer: items touch it (and are ignored), pieces pass through."""
+    return node("PestRemover", [3.9, -1.45, 0.0],
+                [{"type": "BoxCollider2D",
+                  "fields": {"size": [1.4, 0.9], "isTrigger": True, "layer": GRINDER_LAYER}},
+                 {"type": "CheckPest"}])
+
+
 def belt_in():
     # Surface from x -1.2 to 3.2 (4.4, the frame sprite's width).
     parts = ["Segment0", "Segment1", "RollerLeft", "RollerRight", "Gear", "GearSmall", "Huosai"]
@@ -141,6 +154,7 @@ def belt_in():
             gear("GearSmall", [1.0, -0.75, 0.0], False, -1.0),
             piston([2.2, -0.9, 0.0]),
             machine,
+            pest_remover(),
         ],
     )
 
