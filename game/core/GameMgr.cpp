@@ -543,6 +543,7 @@ void GameMgr::ResetOestDic() { pests.ResetOestDic(); }
 // ============================================================================
 
 void GameMgr::GainAllWeight() { shop.GainAllWeight(); }
+int GameMgr::RandomShopBonus(int index) const { return shop.RandomShopBonus(index); }
 void GameMgr::CalculateOfflineInAllBuff(int offlinetime) {
     shop.CalculateOfflineInAllBuff(offlinetime);
 }

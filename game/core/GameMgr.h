@@ -146,6 +146,7 @@ public:
 
     // ---- shop ----
     void GainAllWeight();
+    int RandomShopBonus(int index) const;
     void CalculateOfflineInAllBuff(int offlinetime);
     void AddBuff(const std::string& name, int seconds);
     void LoopShopBonusAdsItem();

@@ -23,14 +23,14 @@ enum class ShopTab { Bonus, Diamond, Boost };
 // The result of one press or one finished video.
 struct ShopOutcome {
     enum class Kind {
-        Ignored,      // no such item, a boost already bought, a video playing,
-                      // or a free item still cooling down: nothing changed
-        NotEnough,    // too few diamonds: show the not-enough tip, nothing taken
-        CoolingDown,  // free item: cool-down started, now play the video
-        BoxOpened,    // Config::shopGiftAwardList holds the summary for the award tip
-        GoldGranted,  // `gold` was added (time skip): money fly animation
-        ProfitGranted,// `profit` was added to CurrentProfit: profit fly animation;
-                      // a bought boost leaves the shop (isBoostOffered is false)
+        Ignored,         // no such item, a boost already bought, a video playing,
+                         // or a free item still cooling down: nothing changed
+        NotEnough,       // too few diamonds: show the not-enough tip, nothing taken
+        CoolingDown,     // free item: cool-down started, now play the video
+        BoxOpened,       // Config::shopGiftAwardList holds the summary for the award tip
+        GoldGranted,     // `gold` was added (time skip): money fly animation
+        ProfitGranted,   // `profit` was added to CurrentProfit: profit fly animation;
+                         // a bought boost leaves the shop (isBoostOffered is false)
         DiamondsGranted, // `diamonds` were added: diamond fly animation
     };
     Kind kind = Kind::Ignored;

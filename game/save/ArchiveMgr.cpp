@@ -76,6 +76,7 @@ void ArchiveMgr::LoadGame() {
     LoadAllBuff();
     LoadDashboardJson();
     LoadDashboardInfo();
+    LoadShopInfo();
     ReadArchive();
     LoadDateTime();
 }
@@ -178,8 +179,10 @@ void ArchiveMgr::SaveUserData() {
 void ArchiveMgr::LoadAllBuff() {
     Config::_AllBuff.clear();
     const PrefRecord r("AllBuff");
-    Config::_AllBuff["Bonus"] = r.int32("Bonus", 0);
-    Config::_AllBuff["Diamond"] = r.int32("Diamond", 0);
+    // Seconds left are never below zero, whatever the record says.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    Config::_AllBuff["Bonus"] = r.int32("Bonus", 0, 0, kMax);
+    Config::_AllBuff["Diamond"] = r.int32("Diamond", 0, 0, kMax);
 }
 
 void ArchiveMgr::SaveAllBuff() {
@@ -244,6 +247,159 @@ void ArchiveMgr::LoadDashboardJson() {
     problems.logWarnings();
     if (problems.failed()) return refuse(problems.summary());
     Config::dashboardJSONDataList = std::move(table);
+}
+
+namespace {
+// An absent text key reads as empty, with a warning naming it.
+void readText(eng::FieldReader& e, eng::ContentErrors& problems, const char* key,
+              std::string& out) {
+    if (!e.has(key)) problems.warning(e.place(key) + ": missing; it reads as empty");
+    e.read(key, out);
+}
+} // namespace
+
+ShopBonusAndBoostAndDiamondInfo ArchiveMgr::LoadShopInfo_2(eng::FieldReader& e,
+                                                           eng::ContentErrors& problems) {
+    ShopBonusAndBoostAndDiamondInfo info;
+    auto text = [&](const char* key, std::string& out) { readText(e, problems, key, out); };
+    text("CostType", info.CostType);
+    e.read("Cost", info.Cost);
+    text("AcquireType", info.AcquireType);
+    e.read("AcquireDiamondCount", info.AcquireDiamondCount);
+    e.read("AcquireSkipSpanTime", info.AcquireSkipSpanTime);
+    e.read("AcqureProfitNum", info.AcqureProfitNum);
+    text("Icon1", info.Icon1);
+    text("Icon2", info.Icon2);
+    text("CostIcon", info.CostIcon);
+    e.read("TimeCD", info.TimeCD);
+    return info;
+}
+
+void ArchiveMgr::LoadShopInfo() {
+    // All or nothing: a price below zero would pay the player for buying, a
+    // prize the draw cannot weigh would skew every box, and an item in the
+    // wrong place would sell a boost as a box. Without a catalogue the shop
+    // shows no items.
+    Config::BonusInfo.clear();
+    Config::DiamondInfo.clear();
+    Config::BoostInfo.clear();
+    Config::BonusWeightInfo.clear();
+    constexpr const char* kName = "Config/ShopInfoJson";
+    auto text = eng::Resources::loadText(kName);
+    const std::string file = text ? eng::Resources::fileName(kName) : std::string(kName) + ".json";
+    const char* fix =
+        "it needs the arrays \"Bonus\" (free, normal and magic box), \"Diamond\" (free "
+        "diamonds), \"Boost\" (two \"Skip\" items, then three \"Profit\" items) and "
+        "\"BonusWeight\" (prizes of \"Type\" \"Pest\", \"Skip\" or \"Boost\", each with a whole "
+        "Weight1, Weight2 and Weight3 of at least 1 and an AcquireCount above 0); prices, grants "
+        "and cool-downs are never negative";
+    auto refuse = [&](const std::string& why) {
+        eng::log::error("the shop catalogue " + file + " is refused: " + why + "; " + fix +
+                        ". The shop shows no items until the catalogue is fixed");
+    };
+    if (!text) return refuse("the file is missing");
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) return refuse("it is not a JSON object");
+    for (const char* key : {"Bonus", "Diamond", "Boost", "BonusWeight"}) {
+        const auto it = j.find(key);
+        if (it == j.end()) return refuse("the key \"" + std::string(key) + "\" is missing");
+        if (!it->is_array()) return refuse("the key \"" + std::string(key) + "\" is not an array");
+    }
+
+    eng::ContentErrors problems;
+    // Each item's place fixes what it is; the expected CostType and, for
+    // the boosts, AcquireType of every position.
+    struct Slot {
+        const char* costType;
+        const char* acquireType;
+    };
+    auto readItems = [&](const char* key, std::initializer_list<Slot> slots,
+                         std::vector<ShopBonusAndBoostAndDiamondInfo>& out) -> std::string {
+        const auto& array = j.at(key);
+        if (array.size() != slots.size())
+            return "the array \"" + std::string(key) + "\" holds " + std::to_string(array.size()) +
+                   " items instead of " + std::to_string(slots.size());
+        std::size_t i = 0;
+        for (const Slot& slot : slots) {
+            const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+            eng::FieldReader e(array[i], file + ": " + where, problems);
+            ShopBonusAndBoostAndDiamondInfo info = LoadShopInfo_2(e, problems);
+            e.reportUnread(eng::FieldReader::Unread::Warning);
+            if (problems.failed()) return problems.summary();
+            if (info.CostType != slot.costType)
+                return where + " has the CostType \"" + info.CostType + "\" instead of \"" +
+                       slot.costType + "\"";
+            if (slot.acquireType && info.AcquireType != slot.acquireType)
+                return where + " has the AcquireType \"" + info.AcquireType + "\" instead of \"" +
+                       slot.acquireType + "\"";
+            const std::pair<const char*, double> amounts[] = {
+                {"Cost", info.Cost},
+                {"AcquireDiamondCount", info.AcquireDiamondCount},
+                {"AcquireSkipSpanTime", info.AcquireSkipSpanTime},
+                {"AcqureProfitNum", info.AcqureProfitNum},
+                {"TimeCD", static_cast<double>(info.TimeCD)},
+            };
+            for (const auto& [name, value] : amounts)
+                if (value < 0.0) return where + " has the " + name + " " + eng::describeJson(value);
+            out.push_back(std::move(info));
+            ++i;
+        }
+        return {};
+    };
+    std::vector<ShopBonusAndBoostAndDiamondInfo> bonus, diamond, boost;
+    std::string why =
+        readItems("Bonus", {{"ADS", nullptr}, {"Diamond", nullptr}, {"Diamond", nullptr}}, bonus);
+    if (why.empty()) why = readItems("Diamond", {{"ADS", nullptr}}, diamond);
+    if (why.empty())
+        why = readItems("Boost",
+                        {{"Diamond", "Skip"},
+                         {"Diamond", "Skip"},
+                         {"Diamond", "Profit"},
+                         {"Diamond", "Profit"},
+                         {"Diamond", "Profit"}},
+                        boost);
+    if (!why.empty()) return refuse(why);
+
+    const auto& prizes = j.at("BonusWeight");
+    if (prizes.empty()) return refuse("the array \"BonusWeight\" is empty");
+    std::vector<ShopBonusWeight> weights;
+    for (std::size_t i = 0; i < prizes.size(); ++i) {
+        const std::string where = "BonusWeight[" + std::to_string(i) + "]";
+        eng::FieldReader e(prizes[i], file + ": " + where, problems);
+        ShopBonusWeight w;
+        readText(e, problems, "Type", w.Type);
+        e.read("Weight1", w.Weight1);
+        e.read("Weight2", w.Weight2);
+        e.read("Weight3", w.Weight3);
+        e.read("AcquireCount", w.AcquireCount);
+        e.reportUnread(eng::FieldReader::Unread::Warning);
+        if (problems.failed()) return refuse(problems.summary());
+        if (w.Type != "Pest" && w.Type != "Skip" && w.Type != "Boost")
+            return refuse(where + " has the unknown prize Type \"" + w.Type + "\"");
+        const std::pair<const char*, std::int32_t> columns[] = {
+            {"Weight1", w.Weight1}, {"Weight2", w.Weight2}, {"Weight3", w.Weight3}};
+        for (const auto& [name, value] : columns)
+            if (value < 1) return refuse(where + " has the " + name + " " + std::to_string(value));
+        if (!(w.AcquireCount > 0.0))
+            return refuse(where + " has the AcquireCount " + eng::describeJson(w.AcquireCount));
+        weights.push_back(std::move(w));
+    }
+    // The column sums must stay within the draw's 32-bit range.
+    std::array<std::int64_t, 3> sums{};
+    for (const auto& w : weights) {
+        sums[0] += w.Weight1;
+        sums[1] += w.Weight2;
+        sums[2] += w.Weight3;
+    }
+    for (std::size_t c = 0; c < 3; ++c)
+        if (sums[c] > std::numeric_limits<std::int32_t>::max())
+            return refuse("the Weight" + std::to_string(c + 1) + " column sums to " +
+                          std::to_string(sums[c]) + ", beyond 2147483647");
+    problems.logWarnings();
+    Config::BonusInfo = std::move(bonus);
+    Config::DiamondInfo = std::move(diamond);
+    Config::BoostInfo = std::move(boost);
+    Config::BonusWeightInfo = std::move(weights);
 }
 
 void ArchiveMgr::LoadDashboardInfo() {

@@ -3,13 +3,14 @@
 // creation, and writes them back every time the app goes to the background
 // and when it is closed. Survives scene changes.
 
-#include <filesystem>
-#include <string>
-
 #include "engine/scene/Component.h"
 #include "game/save/Archive.h"
 #include "game/save/ArchiveState.h"
 #include "game/save/BinarySaver.h"
+#include "game/save/Config.h"
+
+#include <filesystem>
+#include <string>
 
 class ArchiveMgr : public eng::Component {
 public:
@@ -67,6 +68,9 @@ public:
     bool saveJournal = false;
 
 private:
+    // One catalogue item from its JSON object.
+    static ShopBonusAndBoostAndDiamondInfo LoadShopInfo_2(eng::FieldReader& fields,
+                                                          eng::ContentErrors& problems);
     static Archive testArchive();
     static Archive newArchive();
     ArchiveState* m_state = nullptr;

@@ -74,10 +74,10 @@ public:
     static constexpr int supperCreamPriceScale = 6;
 
     // Shared state, owned by the subsystems named beside each.
-    static inline bool isInGuide = true;                              // tutorial
-    static inline bool isInShopPanel = false;                         // shop screen
-    static inline UiDashboardInfo dashboardInfo;                      // dashboard
-    static inline std::vector<UiDashboardInfo> dashboardJSONDataList; // dashboard steps
+    static inline bool isInGuide = true;                                    // tutorial
+    static inline bool isInShopPanel = false;                               // shop screen
+    static inline UiDashboardInfo dashboardInfo;                            // dashboard
+    static inline std::vector<UiDashboardInfo> dashboardJSONDataList;       // dashboard steps
     static inline std::vector<ShopBonusAndBoostAndDiamondInfo> BonusInfo;   // shop catalogue
     static inline std::vector<ShopBonusAndBoostAndDiamondInfo> DiamondInfo; // shop catalogue
     static inline std::vector<ShopBonusAndBoostAndDiamondInfo> BoostInfo;   // shop catalogue

@@ -1,8 +1,10 @@
 #include "game/shop/ShopCooldowns.h"
 
+#include "engine/core/Random.h"
 #include "game/base/Saturating.h"
-
 #include "game/save/Config.h"
+
+#include <algorithm>
 
 void ShopCooldowns::GainAllWeight() {
     totalWeight = {0, 0, 0};
@@ -13,9 +15,23 @@ void ShopCooldowns::GainAllWeight() {
     }
 }
 
+int ShopCooldowns::RandomShopBonus(int index) const {
+    if (index < 0 || index > 2) return 0;
+    const auto column = static_cast<std::size_t>(index);
+    const int r = eng::Random::Range(0, totalWeight[column]);
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < Config::BonusWeightInfo.size(); ++i) {
+        const auto& w = Config::BonusWeightInfo[i];
+        sum += column == 0 ? w.Weight1 : column == 1 ? w.Weight2 : w.Weight3;
+        if (sum > r) return static_cast<int>(i);
+    }
+    return 0;
+}
+
 void ShopCooldowns::CalculateOfflineInAllBuff(int offlinetime) {
+    if (offlinetime <= 0) return;
     for (auto& [name, seconds] : Config::_AllBuff)
-        if (seconds > 0) seconds = minusSeconds(seconds, offlinetime);
+        if (seconds > 0) seconds = std::max(minusSeconds(seconds, offlinetime), 0);
 }
 
 void ShopCooldowns::AddBuff(const std::string& name, int seconds) {

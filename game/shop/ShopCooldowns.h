@@ -25,6 +25,12 @@ public:
 
     // Sums the prize weights of each kind of box into totalWeight.
     void GainAllWeight();
+    // The position in Config::BonusWeightInfo of one prize drawn by the
+    // weights of column index (0 free box, 1 normal, 2 magic); 0 when the
+    // column weighs nothing.
+    int RandomShopBonus(int index) const;
+    // Takes the time away off both cool-downs. A clock set back gives a
+    // negative time away, which takes nothing off and adds nothing either.
     void CalculateOfflineInAllBuff(int offlinetime);
     // Starts the named cool-down at seconds; its first second counts at once.
     void AddBuff(const std::string& name, int seconds);
