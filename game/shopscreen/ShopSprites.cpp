@@ -45,8 +45,11 @@ void reload() {
 }
 
 std::string find(const std::string& name) {
+    // The catalogue may name a picture with its atlas ("Shop/ADS").
+    const std::string prefix = std::string(kAtlas) + "/";
+    const std::string bare = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
     const auto& set = MySpriteAltasDic();
-    const auto it = set.find(name);
+    const auto it = set.find(bare);
     return it == set.end() ? std::string() : it->second;
 }
 

@@ -14,7 +14,8 @@ namespace ShopSprites {
 const std::map<std::string, std::string>& MySpriteAltasDic();
 // Reads the atlas again (tests, a changed asset root).
 void reload();
-// The reference for name, or empty when the set has no such picture.
+// The reference for name (bare, or with the atlas: "Shop/ADS"), or empty
+// when the set has no such picture.
 std::string find(const std::string& name);
 
 } // namespace ShopSprites

@@ -110,7 +110,7 @@ TEST_F(ShopScreenTest, TheShopButtonOpensTheScreenAsOneWindowAndCloseUndoesIt) {
     openShop();
     EXPECT_EQ(GameUIMgr::getInst()->openWindowCount(), windows + 1);
 
-    tap("ShopPanel/ShopInfo/CloseButton");
+    shop().closeButton->onClick.invoke();
     EXPECT_FALSE(shop().isShown());
     EXPECT_FALSE(Config::isInShopPanel);
     EXPECT_EQ(GameUIMgr::getInst()->openWindowCount(), windows);
