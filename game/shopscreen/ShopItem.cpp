@@ -8,12 +8,12 @@
 #include "engine/ui/Text.h"
 #include "game/base/Ports.h"
 #include "game/data/GameDataMgr.h"
+#include "game/shopscreen/ShopSprites.h"
+#include "game/shopscreen/UIShopPanel.h"
 #include "game/ui/DialogParts.h"
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/LoadingADSPanel.h"
 #include "game/ui/NoEnoughTip.h"
-#include "game/shopscreen/ShopSprites.h"
-#include "game/shopscreen/UIShopPanel.h"
 
 #include <sstream>
 
@@ -95,6 +95,7 @@ void ShopItem::InitItemInfo(const ShopBonusAndBoostAndDiamondInfo& Info, int /*l
     adsStr = languageTxt(kVideoCaption);
     auto* face = costButton ? costButton->GetComponent<eng::ui::Image>() : nullptr;
     if (face) face->setColor(originColor);
+    setPicture(face, isVideoItem() ? "anniu2" : "anniu");
     if (shoptype == ShopItemType::Boost && !ShopRules::isBoostOffered(ItemID))
         gameObject().SetActive(false);
     if (isVideoItem() && face) face->setColor(adsColor);
@@ -116,7 +117,9 @@ void ShopItem::UpdateItemText(const ShopBonusAndBoostAndDiamondInfo& Info, int /
         description = languageTxt(kFreeDiamonds) + generalFormat(itemInfo.AcquireDiamondCount);
         break;
     case ShopItemType::Boost:
-        description = languageTxt(ItemID == 0 ? kFirstSkip : ItemID == 1 ? kSecondSkip : kProfitBoost);
+        description = languageTxt(ItemID == 0   ? kFirstSkip
+                                  : ItemID == 1 ? kSecondSkip
+                                                : kProfitBoost);
         break;
     }
     dialog_parts::setText(descriptText, description);
@@ -159,18 +162,17 @@ void ShopItem::OnCostButtonClick() {
     eng::Handle<ShopItem> self(this);
     eng::Handle<UIShopPanel> shop(panel);
     const ShopTab which = tab();
-    playRewardedVideo(
-        [self, shop, which] {
-            // The reward is the player's even when the row went away meanwhile.
-            UIShopPanel* p = shop.get();
-            ShopRules* r = p ? p->rules() : nullptr;
-            if (!r) return;
-            const ShopOutcome outcome = r->finishFreeClaim(which);
-            if (ShopItem* me = self.get())
-                me->apply(outcome);
-            else if (outcome.kind == ShopOutcome::Kind::BoxOpened)
-                p->showAward();
-        });
+    playRewardedVideo([self, shop, which] {
+        // The reward is the player's even when the row went away meanwhile.
+        UIShopPanel* p = shop.get();
+        ShopRules* r = p ? p->rules() : nullptr;
+        if (!r) return;
+        const ShopOutcome outcome = r->finishFreeClaim(which);
+        if (ShopItem* me = self.get())
+            me->apply(outcome);
+        else if (outcome.kind == ShopOutcome::Kind::BoxOpened)
+            p->showAward();
+    });
 }
 
 void ShopItem::apply(const ShopOutcome& outcome) {

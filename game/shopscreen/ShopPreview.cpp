@@ -8,7 +8,6 @@
 #include "game/shopscreen/UIShopPanel.h"
 #include "game/ui/LoadingADSPanel.h"
 
-
 namespace {
 
 class PreviewVideos final : public RewardedVideoSource {

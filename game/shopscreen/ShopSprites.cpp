@@ -13,8 +13,10 @@ constexpr const char* kAtlas = "Shop";
 
 std::map<std::string, std::string> load() {
     std::vector<std::string> names;
-    for (int n = 0; n <= 12; ++n) names.push_back("Shop_Item" + std::to_string(n));
-    for (const char* n : {"Shop_Icon1", "ADS", "anniu", "anniu2"}) names.emplace_back(n);
+    for (int n = 0; n <= 12; ++n)
+        names.push_back("Shop_Item" + std::to_string(n));
+    for (const char* n : {"Shop_Icon1", "ADS", "anniu", "anniu2"})
+        names.emplace_back(n);
 
     std::map<std::string, std::string> set;
     const auto atlas = eng::SpriteAtlas::named(kAtlas);

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kTitle = 144;
+constexpr int kCollect = 8;
 constexpr std::array<const char*, 3> kSlots{"Panel/Content/PestInfo", "Panel/Content/MoneyInfo",
                                             "Panel/Content/ProfitInfo"};
 
@@ -81,8 +82,12 @@ void UIAwartTipPanel::OnShow() {
     if (awardTipAnimation) awardTipAnimation.kill(true);
     if (m_panel) awardTipAnimation = CommonWorkFlow::BaseUI::playAtion(m_panel->transform());
     dialog_parts::setTableText(titleText, kTitle);
+    if (sureButton)
+        dialog_parts::setTableText(
+            dialog_parts::find<eng::ui::Text>(sureButton->gameObject(), "Text"), kCollect);
     place(kShownPos);
-    for (eng::GameObject* slot : itemInfo) dialog_parts::show(slot, false);
+    for (eng::GameObject* slot : itemInfo)
+        dialog_parts::show(slot, false);
     rowSprites = {};
     itemCount = 0;
 
@@ -98,9 +103,10 @@ void UIAwartTipPanel::OnShow() {
 
     // The rows stand side by side, centred whatever their number.
     for (int i = 0; i < itemCount; ++i)
-        if (auto* rt = itemInfo[static_cast<std::size_t>(i)]
-                           ? itemInfo[static_cast<std::size_t>(i)]->GetComponent<eng::ui::RectTransform>()
-                           : nullptr)
+        if (auto* rt =
+                itemInfo[static_cast<std::size_t>(i)]
+                    ? itemInfo[static_cast<std::size_t>(i)]->GetComponent<eng::ui::RectTransform>()
+                    : nullptr)
             rt->setAnchoredPosition(
                 {(static_cast<float>(i) - static_cast<float>(itemCount - 1) / 2) * kSlotSpacing,
                  0.0f});

@@ -146,7 +146,8 @@ void UIShopPanel::InitShopItemInfo() {
                                                           boostContent};
     for (std::size_t t = 0; t < kTabs.size(); ++t) {
         std::vector<ShopItem*>& rows = rowsOf(kTabs[t]);
-        for (ShopItem* row : rows) eng::World::current()->Destroy(row->gameObject());
+        for (ShopItem* row : rows)
+            eng::World::current()->Destroy(row->gameObject());
         rows.clear();
         eng::ui::RectTransform* content = contents[t];
         if (!content) continue;
@@ -189,7 +190,8 @@ void UIShopPanel::UpdateText(const std::string&) {
 
 void UIShopPanel::refreshRows() {
     for (ShopItemType tab : kTabs)
-        for (ShopItem* row : rowsOf(tab)) row->UpdateItemText(row->itemInfo, languageId());
+        for (ShopItem* row : rowsOf(tab))
+            row->UpdateItemText(row->itemInfo, languageId());
 }
 
 void UIShopPanel::place(eng::Vec2 p) {
@@ -270,7 +272,8 @@ void UIShopPanel::UpdateTopPanelInfo() {
     // The shared read-out re-arms its loop; a closed shop only wants the texts.
     dialog_parts::runTopPanelReadOut(*this, kReadOutKey);
     if (!isShown())
-        if (CommonWorkFlow::LogicScheduler* s = dialog_parts::scheduler()) s->UnSchedule(kReadOutKey);
+        if (CommonWorkFlow::LogicScheduler* s = dialog_parts::scheduler())
+            s->UnSchedule(kReadOutKey);
 }
 
 eng::Vec2 UIShopPanel::ReturnTopPanelVec(const std::string& str) {

@@ -8,10 +8,10 @@
 #include "game/base/Ports.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
-#include "game/ui/NoEnoughTip.h"
 #include "game/shopscreen/ShopItem.h"
 #include "game/shopscreen/UIAwartTipPanel.h"
 #include "game/shopscreen/UIShopPanel.h"
+#include "game/ui/NoEnoughTip.h"
 #include "tests/events/EventSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +103,7 @@ TEST_F(ShopScreenTest, TheShopButtonOpensTheScreenAsOneWindowAndCloseUndoesIt) {
     EXPECT_EQ(shop().BoostItemList[4]->gameObject().name(), "BoostItem");
     EXPECT_EQ(shop().BoostItemList[4]->ItemID, 4);
     EXPECT_EQ(shop().BonusItemList[2]->costText->text(), "30");
-    EXPECT_EQ(shop().DiamondItemList[0]->descriptText->text(),
-              data->getLanguageTxt(137) + "15");
+    EXPECT_EQ(shop().DiamondItemList[0]->descriptText->text(), data->getLanguageTxt(137) + "15");
 
     // Opening again while up is still one window.
     openShop();
@@ -197,7 +196,8 @@ TEST_F(ShopScreenTest, ABoughtProfitBoostStaysHiddenAfterARestart) {
     archives->SaveGame();
 
     // A new process on the same save.
-    const auto catalogue = std::make_tuple(Config::BonusInfo, Config::DiamondInfo, Config::BoostInfo);
+    const auto catalogue =
+        std::make_tuple(Config::BonusInfo, Config::DiamondInfo, Config::BoostInfo);
     world.reset();
     Config::resetSharedState();
     world = std::make_unique<eng::World>();
@@ -208,7 +208,8 @@ TEST_F(ShopScreenTest, ABoughtProfitBoostStaysHiddenAfterARestart) {
     std::tie(Config::BonusInfo, Config::DiamondInfo, Config::BoostInfo) = catalogue;
     shop().InitShopItemInfo();
     std::vector<bool> shown;
-    for (ShopItem* row : shop().BoostItemList) shown.push_back(row->gameObject().activeSelf());
+    for (ShopItem* row : shop().BoostItemList)
+        shown.push_back(row->gameObject().activeSelf());
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, true}));
 }
 

@@ -22,7 +22,7 @@ import copy
 import json
 import os
 
-from make_dialogs import (BUTTON, CAPTION_Y, CHOC_700, CHOC_750, WHITE, BLUE_INK, image, node,
+from make_dialogs import (BUTTON, CAPTION_Y, CHOC_700, CHOC_750, WHITE, image, node,
                           rect, shade, text, write)
 from make_event_dialogs import ribbon, top_panel
 
@@ -32,10 +32,11 @@ RES = os.path.join(ROOT, "assets", "Resources")
 ROW = (900, 230)
 PANEL = (1000, 1560)
 TABS = ["Bonus", "Diamond", "Boost"]
-# Price buttons: diamond items keep the face as drawn, video items are tinted
-# towards the video button's warm yellow.
+# Price buttons: the shop's own faces ("Shop/anniu" green for diamonds,
+# "Shop/anniu2" orange for videos) carry the colour; these tints keep them
+# as drawn, a hair warmer for videos.
 ORIGIN_COLOR = [1, 1, 1, 1]
-ADS_COLOR = [1, 0.86, 0.45, 1]
+ADS_COLOR = [1, 0.97, 0.92, 1]
 CLEAR = [1, 1, 1, 0]
 
 
@@ -55,7 +56,7 @@ def shop_item():
         node("CostIcon", [rect((72, 72), (-92, CAPTION_Y)),
                           image("UITextureGroups/icon_diamond", raycast=False)]),
         node("Text", [rect((180, 90), (32, CAPTION_Y)), text("", 44, WHITE, fit=22,
-                                                             outline=BLUE_INK)]),
+                                                             outline=CHOC_750)]),
     ])
     return node("ShopItem", [
         rect(ROW, (0, 0), anchor=(0.5, 1), pivot=(0.5, 1)),
@@ -66,7 +67,7 @@ def shop_item():
         # A badge over the picture (how many boxes, a boost's grade); clear
         # until the catalogue names one.
         node("Icon2", [rect((86, 86), (-265, -58)), image("", color=CLEAR, raycast=False)]),
-        node("DescriptText", [rect((370, 200), (-20, 0)),
+        node("DescriptText", [rect((330, 200), (-45, 0)),
                               text("", 38, CHOC_700, bold=False, wrap=True, fit=22)]),
         button,
     ])
@@ -127,12 +128,12 @@ def award_tip():
     sure = node("SureButton", [
         rect(BUTTON, (0, 110), anchor=(0.5, 0)),
         image("UITextureGroups/btn_confirm_normal", sliced=True), {"type": "Button"}], [
-        node("Text", [rect((330, 90), (0, CAPTION_Y)), text("OK", 48, WHITE, fit=28)])])
-    panel = node("Panel", [rect((900, 760), (0, 0)),
+        node("Text", [rect((330, 90), (0, CAPTION_Y)), text("", 48, WHITE, fit=28)])])
+    panel = node("Panel", [rect((900, 900), (0, 0)),
                            image("UITextureGroups/panel_frame", sliced=True)], [
-        ribbon(360),
-        node("Glow", [rect((300, 300), (0, 170)), image("Icon/tips_award", raycast=False)]),
-        node("Content", [rect((820, 300), (0, -40))],
+        ribbon(430),
+        node("Glow", [rect((240, 240), (0, 235)), image("Icon/tips_award", raycast=False)]),
+        node("Content", [rect((820, 300), (0, -60))],
              [slot(n) for n in ("PestInfo", "MoneyInfo", "ProfitInfo")]),
         sure,
     ])
@@ -140,6 +141,7 @@ def award_tip():
     panel["children"].insert(1, node("TitleText", [rect((560, 90), (0, 372)),
                                                    text("", 52, WHITE, fit=28,
                                                         outline=CHOC_750)]))
+    panel["children"][1]["components"][0]["fields"]["anchoredPosition"] = [0, 442]
     return node("awardTipPanel", [rect(None, (5000, 5000), stretch=True),
                                   {"type": "UIAwartTipPanel"}], [shade(), panel])
 
