@@ -192,8 +192,10 @@ void ShopItem::apply(const ShopOutcome& outcome) {
     case Kind::ProfitGranted:
         PlayProfitAniamtion();
         // A bought boost leaves the shop for good.
-        if (shoptype == ShopItemType::Boost && !ShopRules::isBoostOffered(ItemID))
+        if (shoptype == ShopItemType::Boost && !ShopRules::isBoostOffered(ItemID)) {
             gameObject().SetActive(false);
+            if (panel) panel->layoutRows();
+        }
         break;
     case Kind::DiamondsGranted:
         PlayDiamondAniamtion();

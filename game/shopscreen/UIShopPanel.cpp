@@ -166,16 +166,27 @@ void UIShopPanel::InitShopItemInfo() {
             row->shoptype = kTabs[t];
             row->ItemID = static_cast<int>(i);
             row->InitItemInfo(records[i], languageId());
-            if (auto* rt = o->GetComponent<eng::ui::RectTransform>()) {
-                rowHeight = rt->sizeDelta().y;
-                rt->setAnchoredPosition(
-                    {0.0f, -(rowHeight + kRowGap[t]) * static_cast<float>(i) - kRowGap[t] / 2});
-            }
+            if (auto* rt = o->GetComponent<eng::ui::RectTransform>()) rowHeight = rt->sizeDelta().y;
             rows.push_back(row);
         }
         const eng::Vec2 size = content->sizeDelta();
         content->setSizeDelta(
             {size.x, (rowHeight + kRowGap[t]) * static_cast<float>(records.size())});
+    }
+    layoutRows();
+}
+
+// Rows stand one under the other; a hidden one (a bought boost) leaves no gap.
+void UIShopPanel::layoutRows() {
+    for (std::size_t t = 0; t < kTabs.size(); ++t) {
+        float y = -kRowGap[t] / 2;
+        for (ShopItem* row : rowsOf(kTabs[t])) {
+            if (!row->gameObject().activeSelf()) continue;
+            auto* rt = row->GetComponent<eng::ui::RectTransform>();
+            if (!rt) continue;
+            rt->setAnchoredPosition({0.0f, y});
+            y -= rt->sizeDelta().y + kRowGap[t];
+        }
     }
 }
 

@@ -56,6 +56,7 @@ public:
     void close();
     // (Re)builds every row from the catalogue.
     void InitShopItemInfo();
+    void layoutRows();
     void UpdateText(const std::string& language = {});
     void showTab(ShopItemType tab);
     // One step of the video-button loop.

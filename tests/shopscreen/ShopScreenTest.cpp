@@ -3,9 +3,11 @@
 // bought boosts, and the award tip of a gift box.
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/base/Ports.h"
+#include "game/data/Localization.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
 #include "game/shopscreen/ShopItem.h"
@@ -104,6 +106,13 @@ TEST_F(ShopScreenTest, TheShopButtonOpensTheScreenAsOneWindowAndCloseUndoesIt) {
     EXPECT_EQ(shop().BoostItemList[4]->ItemID, 4);
     EXPECT_EQ(shop().BonusItemList[2]->costText->text(), "30");
     EXPECT_EQ(shop().DiamondItemList[0]->descriptText->text(), data->getLanguageTxt(137) + "15");
+
+    // A language change renames the tabs and rewrites the rows at once.
+    Localization::selectLanguage(7);
+    EXPECT_EQ(shop().toggleText3->text(), data->getLanguageTxt(146));
+    EXPECT_EQ(shop().BonusItemList[1]->descriptText->text(), data->getLanguageTxt(134));
+    EXPECT_EQ(shop().BonusItemList[0]->costText->text(), data->getLanguageTxt(131));
+    Localization::selectLanguage(1);
 
     // Opening again while up is still one window.
     openShop();
@@ -211,6 +220,15 @@ TEST_F(ShopScreenTest, ABoughtProfitBoostStaysHiddenAfterARestart) {
     for (ShopItem* row : shop().BoostItemList)
         shown.push_back(row->gameObject().activeSelf());
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, true}));
+    // The boost after it moves up into its place.
+    auto y = [this](int i) {
+        return shop()
+            .BoostItemList[static_cast<std::size_t>(i)]
+            ->GetComponent<eng::ui::RectTransform>()
+            ->anchoredPosition()
+            .y;
+    };
+    EXPECT_FLOAT_EQ(y(4) - y(2), y(2) - y(1));
 }
 
 TEST_F(ShopScreenTest, TheAwardTipSumsARepeatedPestAndListsMoneyAndProfitAfterThePests) {
