@@ -22,25 +22,30 @@ PreviewVideos& videos() {
     return v;
 }
 
-ShopBonusAndBoostAndDiamondInfo record(const char* costType, double cost, const char* icon1) {
+ShopBonusAndBoostAndDiamondInfo record(const char* costType, double cost, const char* icon1,
+                                       const char* icon2) {
     ShopBonusAndBoostAndDiamondInfo r;
     r.CostType = costType;
     r.Cost = cost;
     r.Icon1 = icon1;
+    r.Icon2 = icon2;
     r.CostIcon = r.CostType == "ADS" ? "ADS" : "Shop_Icon1";
     return r;
 }
 
 // Prices long enough to show how a row copes with them.
 void sampleCatalogue() {
-    Config::BonusInfo = {record("ADS", 0, "Shop_Item0"), record("Diamond", 120, "Shop_Item1"),
-                         record("Diamond", 99999, "Shop_Item2")};
-    auto diamonds = record("ADS", 0, "Shop_Item3");
+    Config::BonusInfo = {record("ADS", 0, "Shop_Item0", "Shop_Item11"),
+                         record("Diamond", 120, "Shop_Item1", "Shop_Item11"),
+                         record("Diamond", 99999, "Shop_Item2", "Shop_Item11")};
+    auto diamonds = record("ADS", 0, "Shop_Item3", "Shop_Icon1");
     diamonds.AcquireDiamondCount = 1234567;
     Config::DiamondInfo = {diamonds};
-    Config::BoostInfo = {record("Diamond", 30, "Shop_Item4"), record("Diamond", 80, "Shop_Item5"),
-                         record("Diamond", 200, "Shop_Item6"), record("Diamond", 500, "Shop_Item7"),
-                         record("Diamond", 12345.5, "Shop_Item8")};
+    Config::BoostInfo = {record("Diamond", 30, "Shop_Item6", "Shop_Item4"),
+                         record("Diamond", 80, "Shop_Item7", "Shop_Item5"),
+                         record("Diamond", 200, "Shop_Item8", "Shop_Item12"),
+                         record("Diamond", 500, "Shop_Item9", "Shop_Item12"),
+                         record("Diamond", 12345.5, "Shop_Item10", "Shop_Item12")};
 }
 
 std::array<int, 3> readTriple(eng::FieldReader& f, const char* key, std::array<int, 3> fallback) {
