@@ -3,6 +3,7 @@
 // bought boosts, and the award tip of a gift box.
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -180,7 +181,7 @@ TEST_F(ShopScreenTest, PressesWhileAVideoPlaysAreIgnored) {
     Ports::setAds(nullptr);
 }
 
-TEST_F(ShopScreenTest, TooFewDiamondsShowTheNoticeAndTakeNothing) {
+TEST_F(ShopScreenTest, DiamondPricesAreCheckedAndPaidThenTheGoodsArrive) {
     openGame();
     Config::CurrentDiamond = 9;
     openShop();
@@ -189,10 +190,20 @@ TEST_F(ShopScreenTest, TooFewDiamondsShowTheNoticeAndTakeNothing) {
     EXPECT_FALSE(awardTip().isShown());
     EXPECT_TRUE(GameUIMgr::getInst()->noEnoughTup.get()->sliding());
 
-    Config::CurrentDiamond = 10;
+    Config::CurrentDiamond = 15;
     shop().BonusItemList[1]->OnCostButtonClick();
-    EXPECT_EQ(Config::CurrentDiamond, 0);
+    EXPECT_EQ(Config::CurrentDiamond, 5);
     EXPECT_TRUE(awardTip().isShown());
+
+    // A time skip pays its gold; the coins fly to the shop's own money icon.
+    const BigInteger before = game->gold();
+    shop().BoostItemList[0]->OnCostButtonClick();
+    EXPECT_EQ(Config::CurrentDiamond, 0);
+    EXPECT_GT(game->gold(), before);
+    EXPECT_EQ(shop().BoostItemList[0]->goldNum, game->gold() - before);
+    const eng::Vec3 icon = shop().moneyTrans->transform().position();
+    EXPECT_EQ(shop().ReturnTopPanelVec("Money"), eng::Vec2(icon.x, icon.y));
+    EXPECT_EQ(shop().ReturnTopPanelVec("Gold"), eng::Vec2());
 }
 
 TEST_F(ShopScreenTest, ABoughtProfitBoostStaysHiddenAfterARestart) {
