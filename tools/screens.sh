@@ -99,6 +99,35 @@ JSON
 JSON
   run --frames 370 --clock-offset 600 --data-dir "$work/off" --script "$work/s.json"
 
+  # The shop from the event bar's button: its three tabs (the boosts also
+  # scrolled to their end), then the normal
+  # gift box (second row) bought with diamonds and the award tip it brings.
+  USER_DATA='"CurrentDiamond": 120' grow "$work/shop" 8 "1:12 2:30 3:5 4:3" "5" 5
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "tap": "MainUI/EventBar/ShopBtn"},
+ {"frame": 350, "screenshot": "$o/shop-bonus.png"},
+ {"frame": 360, "tap": "MainUI/ShopPanel/ShopInfo/ToggleInfo/Diamond"},
+ {"frame": 380, "screenshot": "$o/shop-diamond.png"},
+ {"frame": 390, "tap": "MainUI/ShopPanel/ShopInfo/ToggleInfo/Boost"},
+ {"frame": 410, "screenshot": "$o/shop-boost.png"},
+ {"frame": 411, "down": true, "x": 200, "y": 820},
+ {"frame": 413, "down": true, "x": 200, "y": 700},
+ {"frame": 415, "down": true, "x": 200, "y": 560},
+ {"frame": 417, "down": false, "x": 200, "y": 560},
+ {"frame": 418, "screenshot": "$o/shop-boost-scrolled.png"},
+ {"frame": 420, "tap": "MainUI/ShopPanel/ShopInfo/ToggleInfo/Bonus"},
+ {"frame": 440, "down": true, "x": 415, "y": 467},
+ {"frame": 441, "down": false, "x": 415, "y": 467},
+ {"frame": 500, "screenshot": "$o/shop-award.png"}]
+JSON
+  run --frames 510 --data-dir "$work/shop" --script "$work/s.json"
+  # The award tip with all three kinds of row, and long prices on every tab.
+  for p in AwardTip:shop-award-rows ShopBonus:shop-preview-bonus ShopDiamond:shop-preview-diamond \
+    ShopBoost:shop-preview-boost; do
+    "$bin/scoopworks-preview" "Prefabs/Preview/${p%%:*}" --out "$o/${p##*:}.png" \
+      --language "$id" --frames 40 >/dev/null 2>>"$work/log"
+  done
+
   # A new game played to its first player level: the level-up dialog.
   rm -rf "$work/new"
   cat >"$work/s.json" <<JSON
