@@ -5,6 +5,8 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/base/Ports.h"
 #include "game/collection/PestIntroduceUI.h"
@@ -18,6 +20,8 @@
 #include "game/ui/DialogParts.h"
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/LoadingADSPanel.h"
+
+#include <algorithm>
 
 using dialog_parts::find;
 using dialog_parts::findObject;
@@ -51,8 +55,20 @@ eng::Vec2 PestUI::tilePosition(int n) {
     return {static_cast<float>(-maxX + maxX * column), static_cast<float>(maxY - 2 * minY * row)};
 }
 
-eng::Vec2 PestUI::rowPosition(int k) {
-    return {0.0f, 470.0f - 150.0f * static_cast<float>(k)};
+namespace {
+constexpr float kFirstRowY = 470.0f, kRowPitch = 150.0f;
+}
+
+float PestUI::listHeight(int rowCount, float viewHeight) {
+    // The first row's margin to the top again below the last row's centre.
+    const float margin = viewHeight / 2.0f - kFirstRowY;
+    return std::max(viewHeight, 2.0f * margin + kRowPitch * static_cast<float>(rowCount - 1));
+}
+
+eng::Vec2 PestUI::rowPosition(int k, int rowCount, float viewHeight) {
+    const float top = listHeight(rowCount, viewHeight) / 2.0f;
+    const float margin = viewHeight / 2.0f - kFirstRowY;
+    return {0.0f, top - margin - kRowPitch * static_cast<float>(k)};
 }
 
 void PestUI::Init() {
@@ -65,6 +81,8 @@ void PestUI::Init() {
     secondPanel = findObject(root, "secondPanel");
     ThirdPanel = findObject(root, "ThirdPanel");
     ScrollbarRoot = findObject(root, "ThirdPanel/Scroll View/Viewport/Content");
+    if (eng::GameObject* view = findObject(root, "ThirdPanel/Scroll View"))
+        m_rowScroll = view->GetComponent<eng::ui::ScrollRect>();
     Show = findObject(root, "Show");
     Icon = findObject(root, "Show/Icon");
     firstExit = find<eng::ui::Button>(root, "FirstPanel/exit");
@@ -206,6 +224,11 @@ void PestUI::OpenThirdPanel() {
     if (!gm) return;
     show(ThirdPanel, true);
     report("QualityOffline_Appear");
+    const int rowCount = gm->GetOfflineId();
+    // More rows than the view holds: the list grows and scrolls from its top.
+    auto* list = ScrollbarRoot ? ScrollbarRoot->GetComponent<eng::ui::RectTransform>() : nullptr;
+    if (list) list->setSizeDelta({list->sizeDelta().x, listHeight(rowCount)});
+    if (m_rowScroll) m_rowScroll->setVerticalNormalizedPosition(1.0f);
     int k = 0;
     for (int id = 0; id < pesetItemNum; ++id) {
         auto pest = gm->getPestInfo(id);
@@ -214,7 +237,7 @@ void PestUI::OpenThirdPanel() {
         if (!row) continue;
         row->Open(pest->tempFragment, id);
         eng::Transform& tr = row->gameObject().transform();
-        const eng::Vec2 at = rowPosition(k);
+        const eng::Vec2 at = rowPosition(k, rowCount);
         tr.setLocalPosition({at.x, at.y, 0.0f});
         tr.setLocalScale({1, 1, 1});
         row->gameObject().SetActive(true);

@@ -20,6 +20,7 @@ namespace eng {
 class GameObject;
 namespace ui {
 class Button;
+class ScrollRect;
 } // namespace ui
 } // namespace eng
 namespace CommonWorkFlow {
@@ -44,7 +45,12 @@ public:
 
     // Where tile n (0 to 11) and away row k sit.
     static eng::Vec2 tilePosition(int n);
-    static eng::Vec2 rowPosition(int k);
+    // Row k of a list of rowCount rows in a list viewHeight tall: 470 − 150·k
+    // while seven or fewer fit; a longer list grows downwards and its rows
+    // keep their distance from its top.
+    static eng::Vec2 rowPosition(int k, int rowCount = 0, float viewHeight = kListHeight);
+    static float listHeight(int rowCount, float viewHeight = kListHeight);
+    static constexpr float kListHeight = 1080.0f;
 
     void Init() override;
     void PestIsCanOpen(int num) override;
@@ -91,6 +97,7 @@ private:
     void setOpen(bool open);
     eng::Routine closeShowLater();
     bool m_inited = false;
+    eng::ui::ScrollRect* m_rowScroll = nullptr;
     bool m_open = false;
     int m_showRun = 0;
 };

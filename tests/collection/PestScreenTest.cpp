@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/collection/PestIntroduceUI.h"
 #include "game/collection/PestItems.h"
 #include "game/collection/PestUI.h"
@@ -256,6 +257,35 @@ TEST_F(PestScreenTest, AwayFragmentsAreListedAndCollected) {
         EXPECT_TRUE(up("FirstPanel"));
         restart();
     }
+}
+
+// Twelve pests found while away: the list grows past the view and its last
+// row can be scrolled into sight; the first rows keep their places.
+TEST_F(PestScreenTest, ALongAwayListScrollsToItsLastRow) {
+    startPests(4);
+    for (int id = 0; id < 12; ++id)
+        game->getPestInfo(id)->tempFragment = id + 1;
+    tap("pestBtn");
+    ASSERT_TRUE(up("ThirdPanel"));
+    const std::string rows = "ThirdPanel/Scroll View/Viewport/Content/outLinePriceItem";
+    auto* view = part("ThirdPanel/Scroll View")->GetComponent<eng::ui::RectTransform>();
+    auto* scroll = part("ThirdPanel/Scroll View")->GetComponent<eng::ui::ScrollRect>();
+    ASSERT_TRUE(view && scroll);
+    auto inView = [&](int k) {
+        auto* row = part(rows + std::to_string(k))->GetComponent<eng::ui::RectTransform>();
+        const eng::Rect r = row->worldBounds(), v = view->worldBounds();
+        return r.y >= v.y - 0.5f && r.yMax() <= v.yMax() + 0.5f;
+    };
+    frames(2);
+    EXPECT_TRUE(inView(0));
+    EXPECT_FALSE(inView(11));
+    const float gap = part(rows + "0")->transform().localPosition().y -
+                      part(rows + "1")->transform().localPosition().y;
+    EXPECT_FLOAT_EQ(gap, 150.0f);
+    scroll->setVerticalNormalizedPosition(0.0f);
+    frames(2);
+    EXPECT_TRUE(inView(11));
+    EXPECT_EQ(textOf(rows + "11/count"), "x12");
 }
 
 // The catch show: up at once with the caught pest, still up before two
