@@ -173,6 +173,9 @@ TEST_F(PestScreenTest, CardShowsThePestAndLevelsItUp) {
         EXPECT_EQ(textOf("secondPanel/name"), txt(89 + c.pest.id));
         EXPECT_EQ(textOf("secondPanel/introduce"), txt(101 + c.pest.id));
         EXPECT_EQ(textOf("secondPanel/introducePlane"), txt(113 + c.pest.id));
+        // The ice cream of the line it lives on (pests 0 to 3: lines 4, 6, 9, 12).
+        const char* flavours[] = {"04", "06", "09", "12"};
+        EXPECT_EQ(spriteOf("secondPanel/plane"), std::string("icecream_") + flavours[c.pest.id]);
         EXPECT_EQ(textOf("secondPanel/price"), txt(59) + c.price);
         EXPECT_EQ(textOf("secondPanel/level"), "lv" + std::to_string(c.pest.level));
         EXPECT_EQ(textOf("secondPanel/experience"),

@@ -137,9 +137,16 @@ def card():
     # The card covers the grid's frame exactly, its close button the grid's.
     return node("secondPanel", [rect((1000, 1340), (0, PANEL_Y)),
                                 image("UITextureGroups/panel_frame", sliced=True),
-                                {"type": "PestIntroduceUI"}],
+                                {"type": "PestIntroduceUI", "fields": {"icons": PLANE_ICONS}}],
                 [ribbon(590), name, close_button((450, 630)), well, picture, badge, lv, price, introduce,
                  plane, plane_text, frame, bar, amount, button], active=False)
+
+
+# The card's "found on" picture: the ice cream of the line each pest lives
+# on (the line's flavour, as the new-line effect shows it; flavours repeat
+# from line 21).
+PEST_LINES = [4, 6, 9, 12, 15, 18, 20, 24, 26, 30, 33, 39]
+PLANE_ICONS = ["engine/icecream_%02d" % ((line - 1) % 20 + 1) for line in PEST_LINES]
 
 
 def third_panel():
