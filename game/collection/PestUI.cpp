@@ -29,18 +29,7 @@ using dialog_parts::show;
 
 namespace {
 
-// Through the platform helper when it is up, so the value reaches the
-// analytics service; otherwise to the game's analytics port.
-void report(const std::string& name, int value = -1) {
-    if (PlatformHelper* p = PlatformHelper::getInst()) {
-        if (value < 0)
-            p->GADesignEvent(name);
-        else
-            p->GADesignEvent(name, value);
-    } else {
-        Ports::analytics().designEvent(value < 0 ? name : name + ":" + std::to_string(value));
-    }
-}
+using dialog_parts::report;
 
 bool featureOn() {
     const ArchiveMgr* archives = ArchiveMgr::getInst();

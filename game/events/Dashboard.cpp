@@ -36,18 +36,7 @@ std::string languageTxt(int id) {
     return data ? data->getLanguageTxt(id) : std::string();
 }
 
-// Through the platform helper when it is up, so the value reaches the
-// analytics service; otherwise to the game's analytics port.
-void report(const std::string& name, int value = -1) {
-    if (PlatformHelper* p = PlatformHelper::getInst()) {
-        if (value < 0)
-            p->GADesignEvent(name);
-        else
-            p->GADesignEvent(name, value);
-    } else {
-        Ports::analytics().designEvent(value < 0 ? name : name + ":" + std::to_string(value));
-    }
-}
+using dialog_parts::report;
 
 // The video boost's reports: the click names the boost it asks for, the
 // reward the level it reached; from ten on one name serves them all.

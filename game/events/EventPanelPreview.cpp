@@ -10,21 +10,7 @@
 #include "game/ui/GameUIMgr.h"
 #include "game/ui/LoadingADSPanel.h"
 
-namespace {
-
-class PreviewVideos final : public RewardedVideoSource {
-public:
-    bool isReady = true;
-    bool ready() override { return isReady; }
-    void show(CommonWorkFlow::Callback<>) override {}
-};
-
-PreviewVideos& videos() {
-    static PreviewVideos v;
-    return v;
-}
-
-} // namespace
+namespace {} // namespace
 
 void EventPanelPreview::Deserialize(eng::FieldReader& f) {
     f.read("dashboardLevel", dashboardLevel);
@@ -40,8 +26,7 @@ void EventPanelPreview::Start() {
         if (auto* dash = GetComponent<Dashboard>()) {
             ArchiveMgr::LoadDashboardJson();
             Config::dashboardInfo = {dashboardSeconds, dashboardLevel, dashboardMultiple};
-            videos().isReady = videoReady;
-            RewardedVideo::setSource(&videos());
+            RewardedVideo::previewWith(videoReady);
             dash->InitNeedleState();
             if (dashboardLevel > 0 && dash->profitTimeText)
                 dash->profitTimeText->setText(GameUIMgr::dashboardTimeText(dashboardSeconds));

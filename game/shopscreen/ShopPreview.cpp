@@ -10,18 +10,6 @@
 
 namespace {
 
-class PreviewVideos final : public RewardedVideoSource {
-public:
-    bool isReady = true;
-    bool ready() override { return isReady; }
-    void show(CommonWorkFlow::Callback<>) override {}
-};
-
-PreviewVideos& videos() {
-    static PreviewVideos v;
-    return v;
-}
-
 ShopBonusAndBoostAndDiamondInfo record(const char* costType, double cost, const char* icon1,
                                        const char* icon2) {
     ShopBonusAndBoostAndDiamondInfo r;
@@ -70,8 +58,7 @@ void ShopPreview::Start() {
     if (auto* shop = GetComponent<UIShopPanel>()) {
         sampleCatalogue();
         Config::_AllBuff["Bonus"] = bonusCooldown;
-        videos().isReady = videoReady;
-        RewardedVideo::setSource(&videos());
+        RewardedVideo::previewWith(videoReady);
         shop->InitShopItemInfo();
         shop->UpdateText();
         shop->LoopADS();

@@ -38,6 +38,17 @@ void designEvent(const std::string& name) {
     if (PlatformHelper* p = PlatformHelper::getInst()) p->GADesignEvent(name);
 }
 
+void report(const std::string& name, int value) {
+    if (PlatformHelper* p = PlatformHelper::getInst()) {
+        if (value < 0)
+            p->GADesignEvent(name);
+        else
+            p->GADesignEvent(name, value);
+    } else {
+        Ports::analytics().designEvent(value < 0 ? name : name + ":" + std::to_string(value));
+    }
+}
+
 CommonWorkFlow::LogicScheduler* scheduler() {
     GameMgr* game = GameMgr::getInst();
     return game ? &game->mLogicScheduler : nullptr;

@@ -36,6 +36,10 @@ void show(eng::GameObject* o, bool on);
 
 // Design events through the platform helper, when it is up.
 void designEvent(const std::string& name);
+// A design event with a value (a negative value: none) through the platform
+// helper when it is up, so the value reaches the analytics service;
+// otherwise to the game's analytics port.
+void report(const std::string& name, int value = -1);
 
 // The game state's scheduler; nullptr without a game state.
 CommonWorkFlow::LogicScheduler* scheduler();

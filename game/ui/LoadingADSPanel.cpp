@@ -58,6 +58,18 @@ void setSource(RewardedVideoSource* source) {
     g_source = source;
 }
 
+void previewWith(bool ready) {
+    class Preview final : public RewardedVideoSource {
+    public:
+        bool isReady = true;
+        bool ready() override { return isReady; }
+        void show(CommonWorkFlow::Callback<>) override {}
+    };
+    static Preview preview;
+    preview.isReady = ready;
+    g_source = &preview;
+}
+
 } // namespace RewardedVideo
 
 void LoadingADSPanel::Awake() {

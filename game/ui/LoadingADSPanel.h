@@ -29,6 +29,8 @@ bool ready();
 void show(CommonWorkFlow::Callback<> watched);
 // nullptr: back to the platform helper.
 void setSource(RewardedVideoSource* source);
+// For template previews: answers ready as told and plays nothing.
+void previewWith(bool ready);
 } // namespace RewardedVideo
 
 class LoadingADSPanel : public eng::Component {
