@@ -191,14 +191,9 @@ def offline_dialog():
     return tree
 
 
-def preview(name, template, texts, shown_pos=None):
-    """A canvas holding the dialog made visible, its texts from the table."""
-    inner = {"prefab": "Prefabs/UI/" + template, "active": True,
-             "components": [{"type": "LanguageTxt", "fields": {"languageInfos": [
-                 {"text": path, "languageID": i} for path, i in texts]}}]}
-    if shown_pos is not None:
-        inner["components"].insert(0, {"type": "RectTransform",
-                                       "fields": {"anchoredPosition": list(shown_pos)}})
+def write_preview(name, inner):
+    """Prefabs/Preview/<name>.json: a screen canvas of the reference size
+    holding inner, for the preview tool."""
     tree = {"name": name, "components": [
         {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920],
@@ -208,6 +203,17 @@ def preview(name, template, texts, shown_pos=None):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(tree, f, indent=1, ensure_ascii=False)
         f.write("\n")
+
+
+def preview(name, template, texts, shown_pos=None):
+    """A canvas holding the dialog made visible, its texts from the table."""
+    inner = {"prefab": "Prefabs/UI/" + template, "active": True,
+             "components": [{"type": "LanguageTxt", "fields": {"languageInfos": [
+                 {"text": path, "languageID": i} for path, i in texts]}}]}
+    if shown_pos is not None:
+        inner["components"].insert(0, {"type": "RectTransform",
+                                       "fields": {"anchoredPosition": list(shown_pos)}})
+    write_preview(name, inner)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import copy
 import json
 import os
 
-from make_dialogs import (BUTTON, CAPTION_Y, CHOC_700, CHOC_750, WHITE, BLUE_INK, GREEN_INK,
+from make_dialogs import (write_preview, BUTTON, CAPTION_Y, CHOC_700, CHOC_750, WHITE, BLUE_INK, GREEN_INK,
                           image, node, rect, shade, text, write)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -173,15 +173,7 @@ def preview(name, template, settings, tree=None):
     inner["active"] = True
     inner["components"] = list(inner.get("components", [])) + [
         {"type": "EventPanelPreview", "fields": settings}]
-    canvas = {"name": name, "components": [
-        {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
-        {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920],
-                                            "matchWidthOrHeight": 0.5}},
-        {"type": "RectTransform"}], "children": [inner]}
-    path = os.path.join(RES, "Prefabs", "Preview", name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(canvas, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_preview(name, inner)
 
 
 if __name__ == "__main__":

@@ -22,12 +22,11 @@ row container's centre. The read-outs are the line level-up panel's (its
 TopPanel is copied from beltLevelUpUI.json), so the panels match.
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_dialogs import (BUTTON, CAPTION_Y, CHOC_700, CHOC_750, CHOC_800, GREEN_INK, WHITE,  # noqa: E402
+from make_dialogs import (write_preview, BUTTON, CAPTION_Y, CHOC_700, CHOC_750, CHOC_800, GREEN_INK, WHITE,  # noqa: E402
                           image, node, rect, text, write)
 from make_event_dialogs import RES, ribbon, top_panel  # noqa: E402
 
@@ -236,17 +235,8 @@ def pest_ui():
 
 def preview(name, settings):
     """A canvas holding the pest screen set up by PestPanelPreview."""
-    canvas = {"name": name, "components": [
-        {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
-        {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920],
-                                            "matchWidthOrHeight": 0.5}},
-        {"type": "RectTransform"}], "children": [
-        {"prefab": "Prefabs/UI/pestUI",
-         "components": [{"type": "PestPanelPreview", "fields": settings}]}]}
-    with open(os.path.join(RES, "Prefabs", "Preview", name + ".json"), "w",
-              encoding="utf-8") as f:
-        json.dump(canvas, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_preview(name, {"prefab": "Prefabs/UI/pestUI",
+                         "components": [{"type": "PestPanelPreview", "fields": settings}]})
 
 
 if __name__ == "__main__":

@@ -19,15 +19,10 @@ docs/art-direction.md on the 1080 x 1920 canvas.
 """
 
 import copy
-import json
-import os
 
-from make_dialogs import (BUTTON, CAPTION_Y, CHOC_700, CHOC_750, WHITE, image, node,
+from make_dialogs import (write_preview, BUTTON, CAPTION_Y, CHOC_700, CHOC_750, WHITE, image, node,
                           rect, shade, text, write)
 from make_event_dialogs import ribbon, top_panel
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-RES = os.path.join(ROOT, "assets", "Resources")
 
 ROW = (900, 230)
 PANEL = (1000, 1560)
@@ -151,15 +146,7 @@ def preview(name, template, settings):
     inner = {"prefab": "Prefabs/UI/" + template, "active": True, "components": [
         {"type": "RectTransform", "fields": {"anchoredPosition": [0, 0]}},
         {"type": "ShopPreview", "fields": settings}]}
-    canvas = {"name": name, "components": [
-        {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
-        {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920],
-                                            "matchWidthOrHeight": 0.5}},
-        {"type": "RectTransform"}], "children": [inner]}
-    path = os.path.join(RES, "Prefabs", "Preview", name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(canvas, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_preview(name, inner)
 
 
 if __name__ == "__main__":
