@@ -9,8 +9,22 @@ trap 'rm -rf "$dir"' EXIT
 resources="$bin/assets/Resources"
 while IFS= read -r file; do
     name="${file%.json}"
-    "$bin/scoopworks-preview" "$name" --out "$dir/shot.png" >/dev/null 2>"$dir/err" ||
-        { echo "preview of $name failed:"; cat "$dir/err"; exit 1; }
+    if ! "$bin/scoopworks-preview" "$name" --out "$dir/shot.png" >/dev/null 2>"$dir/err"; then
+        # Under the sanitizers, LeakSanitizer's own tracer can crash on the GL
+        # driver's dynamic thread-local storage (a fault of the sanitizer, not
+        # a leak, and it comes and goes with the binary's layout). Only then
+        # is that preview checked again, without the leak check; a real leak
+        # report still fails.
+        if grep -q "LeakSanitizer has encountered a fatal error" "$dir/err" &&
+            ! grep -q "detected memory leaks" "$dir/err"; then
+            echo "note: the leak checker crashed on $name; checked again without it"
+            ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+                "$bin/scoopworks-preview" "$name" --out "$dir/shot.png" >/dev/null 2>"$dir/err" ||
+                { echo "preview of $name failed:"; cat "$dir/err"; exit 1; }
+        else
+            echo "preview of $name failed:"; cat "$dir/err"; exit 1
+        fi
+    fi
     test -s "$dir/shot.png"
     rm -f "$dir/shot.png"
 done < <(cd "$resources" && find Prefabs -name '*.json' | sort)
