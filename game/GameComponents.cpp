@@ -21,6 +21,7 @@
 #include "game/lines/LineComponents.h"
 #include "game/platform/PlatformComponents.h"
 #include "game/save/ArchiveMgr.h"
+#include "game/settings/SettingsComponents.h"
 #include "game/shopscreen/ShopScreenComponents.h"
 #include "game/ui/ScreenComponents.h"
 #include "game/upgrades/UpgradeComponents.h"
@@ -41,6 +42,7 @@ void registerGameComponents() {
     registerEventComponents();
     registerCollectionComponents();
     registerShopScreenComponents();
+    registerSettingsComponents();
     ComponentRegistry::add<LoadingScene>("LoadingScene");
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<ArchiveMgr>("ArchiveMgr");

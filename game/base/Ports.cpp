@@ -31,6 +31,7 @@ struct RecordingMainScreen final : MainScreenPort {
     void showGuide(bool show) override {
         Ports::record(std::string("showGuide(") + (show ? "true" : "false") + ")");
     }
+    Guide* guide() override { return nullptr; }
     void openBeltLevelUpUI(std::function<void(int)> /*ation*/, int beltId) override {
         Ports::record("openBeltLevelUpUI(" + std::to_string(beltId) + ")");
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class Guide; // game/guide, above this layer
+
 class LineManagerPort {
 public:
     virtual ~LineManagerPort() = default;
@@ -30,6 +32,8 @@ public:
     virtual void setOpenWindowCount(int count) = 0;
     // Shows or hides the tutorial pointer.
     virtual void showGuide(bool show) = 0;
+    // The tutorial pointer's owner; nullptr when the screen has none.
+    virtual Guide* guide() = 0;
     // What the line panels ask of the main screen (they sit below it): the
     // line level-up panel for a line, with what to run when it closes; the
     // video-or-diamonds upgrade offer of a line; the new-line effect.

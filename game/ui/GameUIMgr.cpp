@@ -19,6 +19,7 @@
 #include "game/ui/LoadingADSPanel.h"
 #include "game/ui/MyLanguageUI.h"
 #include "game/ui/NoEnoughTip.h"
+#include "game/ui/SettingsPanels.h"
 #include "game/ui/TopPanelUI.h"
 #include "game/ui/UILevelUpPanel.h"
 #include "game/ui/UIOfflinePanel.h"
@@ -75,6 +76,7 @@ void GameUIMgr::Deserialize(eng::FieldReader& f) {
     eng::readRef(f, "pestUI", pestUI);
     eng::readRef(f, "uiShopPanel", uiShopPanel);
     eng::readRef(f, "uiAwardTipPanel", uiAwardTipPanel);
+    eng::readRef(f, "guide", guide_);
     f.read("pestSprites", pestSprites);
     f.read("boostSprite", boostSprite);
 }
@@ -106,9 +108,8 @@ void GameUIMgr::OnDestroy() {
 void GameUIMgr::startUp() {
     if (!eng::PlayerPrefs::HasKey("languageID")) openLanguageUI(true);
 
-    // The privacy panel is not part of the game yet (openSecret says what
-    // happens until it is), so a player who was never asked still reaches
-    // the offline earnings. Without the platform there is nobody to ask.
+    // Players in the EU are asked before anything else; the earnings wait
+    // for their answer. Without the platform there is nobody to ask.
     GameMgr* game = GameMgr::getInst();
     PlatformHelper* platform = PlatformHelper::getInst();
     const bool agreed = game && game->secretAgree;
@@ -141,12 +142,24 @@ void GameUIMgr::openLanguageUI(bool isStart) {
 }
 
 void GameUIMgr::openSecret(bool isGameStart) {
-    // The consent panel is not part of the game yet. Until it is, the player
-    // counts as having agreed for this run; nothing is recorded, so the panel
-    // still asks once it exists. Its acceptance (showStart) takes this place
-    // then: show the earnings, record the agreement, destroy the panel.
-    createPanel(kSecretPath);
-    if (isGameStart) showOfflineEarn(true);
+    eng::GameObject* made = createPanel(kSecretPath);
+    ConsentPanel* panel = made ? made->GetComponent<ConsentPanel>() : nullptr;
+    if (!panel) {
+        // Nobody can agree without the panel: the game goes on, unasked,
+        // and the agreement stays unrecorded so the next start asks again.
+        eng::log::error(std::string("main screen: ") + kSecretPath +
+                        " has no consent panel; the player was not asked");
+        if (isGameStart) showOfflineEarn(true);
+        return;
+    }
+    eng::Handle<GameUIMgr> self(this);
+    eng::Handle<eng::GameObject> panelObject(made);
+    panel->showStart([self, panelObject, isGameStart] {
+        if (GameUIMgr* me = self.get(); me && isGameStart) me->showOfflineEarn(true);
+        if (GameMgr* game = GameMgr::getInst()) game->secretAgree = true;
+        if (eng::GameObject* o = panelObject.get())
+            if (auto* world = eng::World::current()) world->Destroy(*o);
+    });
 }
 
 void GameUIMgr::openSetUI() {
@@ -319,7 +332,9 @@ void GameUIMgr::autoOpenEvaluateUIWait() {}
 void GameUIMgr::createEvaluate() {}
 void GameUIMgr::haveWaitEvaluate() {}
 void GameUIMgr::autoOpenEvaluate() {}
-void GameUIMgr::showGuide(bool /*show*/) {}
+void GameUIMgr::showGuide(bool show) {
+    if (Guide* g = guide_.get()) g->showHide(show);
+}
 
 // ---- MainScreenPort ----
 void GameUIMgr::setOpenWindowCount(int count) {

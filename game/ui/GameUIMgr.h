@@ -13,6 +13,7 @@
 #include "engine/scene/ObjectRef.h"
 #include "game/base/Ports.h"
 #include "game/framework/Callback.h"
+#include "game/guide/Guide.h"
 #include "game/ui/EventPanels.h"
 #include "game/ui/PestShopPanels.h"
 
@@ -93,6 +94,7 @@ public:
     int openWindowCount() const override { return m_openWindowCount; }
     void setOpenWindowCount(int count) override;
     void showGuide(bool show) override;
+    Guide* guide() override { return guide_.get(); }
     void openBeltLevelUpUI(std::function<void(int)> ation, int beltId) override;
     void showLineUpgradeOffer(int beltId) override;
     void createNewBeltEffect(int id) override;
@@ -120,6 +122,8 @@ public:
     eng::ObjectRef<PestPanel> pestUI;
     eng::ObjectRef<ShopPanel> uiShopPanel;
     eng::ObjectRef<AwardTipPanel> uiAwardTipPanel;
+    // The tutorial pointer ("guide" in the scene).
+    eng::ObjectRef<Guide> guide_;
     // Pictures of the shop's award dialog: the twelve pests and the boost.
     std::vector<std::string> pestSprites;
     std::string boostSprite;

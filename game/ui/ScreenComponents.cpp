@@ -14,6 +14,7 @@
 void registerScreenComponents() {
     using eng::ComponentRegistry;
     ComponentRegistry::add<GameUIMgr>("GameUIMgr");
+    ComponentRegistry::add<Guide>("Guide");
     ComponentRegistry::add<LoadingADSPanel>("LoadingADSPanel");
     ComponentRegistry::add<NoEnoughTip>("NoEnoughTip");
     ComponentRegistry::add<UITipPanel>("UITipPanel");

@@ -1,0 +1,132 @@
+#include "game/guide/Guide.h"
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefabs.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/base/Ports.h"
+#include "game/core/GameMgr.h"
+#include "game/framework/AnimationHelpers.h"
+
+#include <array>
+#include <optional>
+
+namespace {
+
+struct Placement {
+    const char* clip;
+    bool keepWorld;       // attached keeping its world size and turn
+    eng::Vec3 position;   // local, under the target
+    std::optional<eng::Vec3> scale;
+    std::optional<float> rotation; // degrees about z
+    bool showAtOnce;      // otherwise only while no window is open
+};
+
+// Steps 1..7. The world-space targets (line 1, the line panel, the unlock
+// panel) take world units; the canvas targets keep the finger's world size
+// or get a size in canvas pixels.
+const std::array<Placement, 7> kPlacements{{
+    {"point", false, {-0.9f, 0.86f, 0.0f}, {}, {}, true},
+    {"point_1", false, {2.43f, 3.28f, 0.0f}, {}, {}, true},
+    {"point_1", true, {430.0f, -20.0f, 0.0f}, eng::Vec3{150.0f, 150.0f, 1.0f}, {}, false},
+    {"point_1", false, {0.89f, -0.57f, 0.0f}, {}, {}, false},
+    {"point_1", true, {40.0f, -32.0f, 0.0f}, eng::Vec3{120.0f, 120.0f, 1.0f}, {}, false},
+    {"point_1", true, {-66.0f, -464.0f, 0.0f}, {}, {}, true},
+    {"point_1", true, {332.0f, 420.0f, 0.0f}, {}, -54.0f, true},
+}};
+
+float safeRatio(float a, float b) { return b != 0.0f ? a / b : a; }
+
+void attach(eng::GameObject& finger, eng::Transform& parent, bool keepWorld) {
+    eng::Transform& tr = finger.transform();
+    const eng::Vec3 worldScale = tr.lossyScale();
+    const float worldTurn = tr.rotation();
+    finger.SetParent(&parent.gameObject());
+    if (!keepWorld) return;
+    const eng::Vec3 ps = parent.lossyScale();
+    tr.setLocalScale({safeRatio(worldScale.x, ps.x), safeRatio(worldScale.y, ps.y),
+                      safeRatio(worldScale.z, ps.z)});
+    tr.setLocalRotation(worldTurn - parent.rotation());
+}
+
+} // namespace
+
+Guide* Guide::find() {
+    MainScreenPort* main = Ports::mainScreen();
+    return main ? main->guide() : nullptr;
+}
+
+void Guide::Deserialize(eng::FieldReader& f) {
+    f.read("guideTr", guideTr);
+}
+
+void Guide::OnDestroy() {
+    destroyFinger();
+}
+
+eng::GameObject* Guide::finger() const {
+    return m_clone.get();
+}
+
+void Guide::createGuide(int index, eng::Transform* parentTR) {
+    if (index < 1 || index > static_cast<int>(kPlacements.size())) {
+        showHide(true);
+        return;
+    }
+    curIndex = index;
+    isGuide = true;
+    if (!parentTR) {
+        eng::log::error("tutorial step " + std::to_string(index) +
+                        ": no object to point at; the step runs without a finger");
+        return;
+    }
+    eng::GameObject* clone = eng::Prefabs::Instantiate(guideTr);
+    if (!clone) {
+        eng::log::error("tutorial: the finger template " + guideTr +
+                        " did not load; check Guide.guideTr in the game scene");
+        return;
+    }
+    const Placement& p = kPlacements[static_cast<std::size_t>(index - 1)];
+    attach(*clone, *parentTR, p.keepWorld);
+    m_clone = eng::Handle<eng::GameObject>(clone);
+    aniName = p.clip;
+    if (auto* anim = clone->GetComponent<CommonWorkFlow::ControlAnimation>()) anim->play(aniName);
+    eng::Transform& tr = clone->transform();
+    tr.setLocalPosition(p.position);
+    if (p.scale) tr.setLocalScale(*p.scale);
+    if (p.rotation) tr.setLocalRotation(*p.rotation);
+    const MainScreenPort* main = Ports::mainScreen();
+    showHide(p.showAtOnce || !main || main->openWindowCount() <= 0);
+}
+
+void Guide::removeGuide() {
+    isGuide = false;
+    if (!m_clone.get()) return;
+    if (GameMgr* game = GameMgr::getInst()) {
+        if (curIndex == kStepPanelClose) game->unlockBottomBuffEventBtn = true;
+        game->guideIndex = curIndex;
+    }
+    destroyFinger();
+}
+
+void Guide::clear() {
+    isGuide = false;
+    destroyFinger();
+}
+
+void Guide::showHide(bool show) {
+    eng::GameObject* clone = m_clone.get();
+    if (!clone) return;
+    if (clone->activeSelf() != show) clone->SetActive(show);
+    if (show && !aniName.empty())
+        if (auto* anim = clone->GetComponent<CommonWorkFlow::ControlAnimation>()) anim->play(aniName);
+}
+
+void Guide::destroyFinger() {
+    eng::GameObject* clone = m_clone.get();
+    m_clone = {};
+    if (!clone) return;
+    if (auto* world = eng::World::current()) world->Destroy(*clone);
+}
