@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Report.h"
 
 #include <algorithm>
 #include <charconv>
@@ -135,6 +137,16 @@ public:
                 // release in one frame would be one edge the buttons never see.
                 m_liftAt = frame + 1;
                 m_liftPosition = *at;
+            } else if (step.kind == TouchStep::Kind::Report) {
+                // What a long scenario checks on its way: one run stands for
+                // many that would each have to play up to that frame.
+                std::string error;
+                if (!eng::writeFileAtomically(step.target, buildGameReport().dump(2) + "\n",
+                                              error)) {
+                    eng::log::error(stepAt(m_file, step.index) + "report at frame " +
+                                    std::to_string(frame) + " not written: " + error);
+                    if (app) app->requestQuit(1);
+                }
             }
         }
     }
@@ -185,29 +197,40 @@ parseTouchScript(const std::string& text, const std::string& file, std::string& 
         TouchStep t;
         t.index = i;
         t.frame = step["frame"].get<long long>();
-        const bool tap = step.contains("tap");
-        const bool shot = step.contains("screenshot");
-        if (tap && shot) {
-            error = at + "a step either taps or takes a screenshot; make it two steps";
-            return std::nullopt;
+        // A step is a touch or exactly one of these actions, each naming its target.
+        static const std::pair<const char*, TouchStep::Kind> kActions[] = {
+            {"tap", TouchStep::Kind::Tap},
+            {"screenshot", TouchStep::Kind::Screenshot},
+            {"report", TouchStep::Kind::Report}};
+        const char* action = nullptr;
+        for (const auto& [key, kind] : kActions) {
+            if (!step.contains(key)) continue;
+            if (action) {
+                error =
+                    at + "a step does one of a tap, a screenshot or a report; make it two steps";
+                return std::nullopt;
+            }
+            action = key;
+            t.kind = kind;
         }
-        if (tap || shot) {
-            const auto& v = step[tap ? "tap" : "screenshot"];
+        if (action) {
+            const auto& v = step[action];
             if (!v.is_string() || v.get<std::string>().empty()) {
-                error = at + (tap ? "\"tap\" needs an object path such as \"MainUI/TopPanel\""
-                                  : "\"screenshot\" needs a PNG file name");
+                const std::string what =
+                    t.kind == TouchStep::Kind::Tap ? "an object path such as \"MainUI/TopPanel\""
+                    : t.kind == TouchStep::Kind::Screenshot ? "a PNG file name"
+                                                            : "a JSON file name";
+                error = at + "\"" + action + "\" needs " + what;
                 return std::nullopt;
             }
             for (const auto& [key, value] : step.items()) {
-                if (key != "frame" && key != (tap ? "tap" : "screenshot")) {
-                    error = at + "key '" + key + "' does not go with \"" +
-                            (tap ? "tap" : "screenshot") +
-                            "\"; a step has a frame and one of a touch (down, x, y), a tap or a "
-                            "screenshot";
+                if (key != "frame" && key != action) {
+                    error = at + "key '" + key + "' does not go with \"" + action +
+                            "\"; a step has a frame and one of a touch (down, x, y), a tap, a "
+                            "screenshot or a report";
                     return std::nullopt;
                 }
             }
-            t.kind = tap ? TouchStep::Kind::Tap : TouchStep::Kind::Screenshot;
             t.target = v.get<std::string>();
         } else {
             for (const auto& [key, value] : step.items()) {
@@ -216,7 +239,7 @@ parseTouchScript(const std::string& text, const std::string& file, std::string& 
                 if (!known) {
                     error = at + "key '" + key +
                             "' is not a frame, a down flag (true/false), a coordinate (a number), "
-                            "a tap or a screenshot";
+                            "a tap, a screenshot or a report";
                     return std::nullopt;
                 }
             }

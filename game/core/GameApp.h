@@ -37,13 +37,15 @@ void addGameOptions(eng::CommandLine& commandLine, GameOptions& out);
 //   {"frame": 120, "tap": "MainUI/Panel/Button"}     down at the centre of the
 //                                                     object, up one frame later
 //   {"frame": 300, "screenshot": "shot.png"}         PNG of that frame
+//   {"frame": 300, "report": "state.json"}           the --report JSON as of that
+//                                                     frame's start
 struct TouchStep {
-    enum class Kind { Touch, Tap, Screenshot };
+    enum class Kind { Touch, Tap, Screenshot, Report };
     Kind kind = Kind::Touch;
     long long frame = 0;
     bool down = false;
     eng::Vec2 position{};
-    std::string target;    // Tap: the object's path; Screenshot: the PNG file
+    std::string target; // Tap: the object's path; Screenshot: the PNG file; Report: the JSON file
     std::size_t index = 0; // the step's place in the file, for errors
 };
 

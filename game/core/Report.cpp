@@ -115,6 +115,16 @@ nlohmann::ordered_json buildGameReport() {
                          {"isVip", b->isVip}});
     }
     r["buffLst"] = std::move(buffs);
+    // Only the pests the player has met: the rest of the collection is zeros.
+    nlohmann::ordered_json pests = nlohmann::ordered_json::array();
+    if (game->pestDic)
+        for (auto& [id, p] : *game->pestDic)
+            if (p && (p->level > 0 || p->Fragment > 0 || p->tempFragment > 0))
+                pests.push_back({{"id", p->Id},
+                                 {"level", p->level},
+                                 {"Fragment", p->Fragment},
+                                 {"tempFragment", p->tempFragment}});
+    r["pests"] = std::move(pests);
     r["logicLoopIndex"] = game->logicLoopIndex();
     r["playTime"] = game->playTime;
     r["offLineSecond"] = game->offLineSecond;

@@ -79,7 +79,7 @@ TEST(TouchScript, AWrongScriptIsRefusedNamingTheFileTheStepAndTheFix) {
         {"[{\"frame\": -1}]", {"step 0", "a whole number from 0"}},
         {"[{\"tap\": \"MainUI\"}]", {"step 0", "\"frame\""}},
         {"[{\"frame\": 1}, {\"frame\": 2, \"down\": 1}]", {"step 1", "key 'down'", "true/false"}},
-        {"[{\"frame\": 1, \"z\": 3}]", {"key 'z'", "a tap or a screenshot"}},
+        {"[{\"frame\": 1, \"z\": 3}]", {"key 'z'", "a screenshot or a report"}},
         {"[{\"frame\": 1, \"tap\": \"\"}]", {"step 0", "object path"}},
         {"[{\"frame\": 1, \"tap\": 7}]", {"object path"}},
         {"[{\"frame\": 1, \"tap\": \"MainUI/X\", \"x\": 3}]",
@@ -87,6 +87,8 @@ TEST(TouchScript, AWrongScriptIsRefusedNamingTheFileTheStepAndTheFix) {
         {"[{\"frame\": 1, \"screenshot\": \"\"}]", {"PNG file name"}},
         {"[{\"frame\": 1, \"screenshot\": \"a.png\", \"down\": true}]", {"key 'down'"}},
         {"[{\"frame\": 1, \"tap\": \"A\", \"screenshot\": \"a.png\"}]", {"make it two steps"}},
+        {"[{\"frame\": 1, \"report\": \"r.json\", \"tap\": \"A\"}]", {"make it two steps"}},
+        {"[{\"frame\": 1, \"report\": 3}]", {"step 0", "JSON file name"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
