@@ -52,6 +52,7 @@ class Player:
         self.offset = 0
         self.runs = 0
         self.frames = 0
+        self.days = 0
 
     def run(self, name, frames, steps, platform=None):
         """Plays steps for frames; returns the report at exit. A tap that
@@ -85,7 +86,9 @@ class Player:
                 errors = [l for l in log if "ERROR" in l][-5:]
             raise Failed(f"run {tag} ended with status {rc}:\n" + "".join(errors))
         with open(report) as f:
-            return json.load(f)
+            r = json.load(f)
+        LINES.update(r.get("linePaths", {}))
+        return r
 
     def report(self, name):
         with open(os.path.join(self.out, name)) as f:
@@ -130,30 +133,47 @@ def scroll(frame, dy):
 
 
 def where(p, path):
-    """How far the view must be dragged for path to be tappable: a short run
-    that only tries the tap, and reads where the game says it is."""
-    try:
-        p.run("look", 201, [{"frame": 200, "tap": path}])
-        return 0
-    except Failed as e:
-        text = str(e)
-    if "its centre is at" not in text and "covered by" not in text:
-        raise Failed(text)
-    # The game names the centre only when it is off the screen; a covered
-    # button sits under the top or bottom bar.
-    if "its centre is at" in text:
-        y = int(text.split("its centre is at ")[1].split(")")[0].split(", ")[1])
-    else:
-        y = 100 if "TopPanel" in text else 900
-    return 560 - y
+    """How far the view must be dragged for path to be tappable. Short runs
+    that drag the view, try the tap, and read where the game says the
+    object is; the factory builds only the lines near the view, so a line
+    far below is first reached by dragging a screen at a time."""
+    dy = 0
+    for _ in range(8):
+        steps = (scroll(200, dy) if dy else []) + [{"frame": 300, "tap": path}]
+        try:
+            p.run("look", 301, steps)
+            return dy
+        except Failed as e:
+            text = str(e)
+        if "its centre is at" in text:
+            y = int(text.split("its centre is at ")[1].split(")")[0].split(", ")[1])
+            dy += 560 - y
+        elif "covered by" in text:
+            # Under the top or the bottom bar.
+            dy += 300 if "TopPanel" in text else -300
+        elif "no object" in text or "is not active" in text:
+            # Lines far from the view are switched off.
+            dy -= 600
+        else:
+            raise Failed(text)
+    raise Failed(f"{path} could not be brought into view")
+
+
+# Line id -> its object's path, from the latest report; line 1's is known
+# before the first run has reported.
+LINES = {"1": "LineManager/line0_1"}
 
 
 def line(i):
-    return f"LineManager/line{i - 1}_{i}/EngineUI"
+    return LINES[str(i)] + "/EngineUI"
 
 
 PANEL = "MainUI/BeltLevelUpUI/bg"
-UNLOCK_LEVEL = {2: 5, 3: 8}
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The player level each line opens at, from the level table.
+with open(os.path.join(ROOT, "assets/tables/lvupExp.csv")) as f:
+    UNLOCK_LEVEL = {int(row[3]): int(row[0]) for row in
+                    (l.strip().split(",") for l in list(f)[1:]) if len(row) > 3 and row[3] != "0"}
 
 
 def first_sale(p):
@@ -244,15 +264,75 @@ def spend(p, r):
     return p.run("sitting", f + 30, steps)
 
 
-def grow_by_playing(p, days):
-    r = None
-    for day in range(days):
-        r = come_back(p, first=day == 0)
+def grow_by_playing(p, r, until, most_days):
+    """Days of returns and sittings until until(report) holds."""
+    for day in range(most_days):
+        if until(r):
+            return r
+        r = come_back(p, first=p.offset == 0)
         for _ in range(4):
             before = (r["level"], r["maxUnlockEngineID"], r["engineDic"][0]["lv"], r["needExp"])
             r = spend(p, r)
             if (r["level"], r["maxUnlockEngineID"], r["engineDic"][0]["lv"], r["needExp"]) == before:
                 break
+        p.days += 1
+    expect(until(r), f"not there after {most_days} more days of play", r)
+    return r
+
+
+def rebirth(p):
+    """Line 1 at 100 with two lines above it open: the panel offers the
+    rebirth; its video (3 s) brings line 1 back to level 1, +2 % on every
+    line's price."""
+    dy = where(p, line(1) + "/LevelButton/BeltUpBtn")
+    steps = scroll(200, dy) if dy else []
+    steps += [{"frame": 300, "tap": line(1) + "/LevelButton/BeltUpBtn"},
+              {"frame": 360, "report": "rebirth-offer.json"},
+              {"frame": 360, "screenshot": "rebirth-offer.png"},
+              {"frame": 370, "tap": PANEL + "/rebirthBG/rebirthButton"},
+              {"frame": 400, "screenshot": "rebirth-video.png"}]
+    r = p.run("rebirth", 700, steps)
+    shown(p, "rebirth-offer.json", dialog="BeltLevelUpUI")
+    one = r["engineDic"][0]
+    expect(one["lv"] == 1 and one["rebirthLv"] == 1 and r["globalSellScale"] == 102,
+           "the rebirth did not take line 1 back to level 1 with +2 %", r)
+    return r
+
+
+def first_pest(p, r):
+    """Line 4 is the first pest line: a creature rides its belt after 80
+    materials. A first sitting watches (a report every half second) without
+    touching, from a copy of the save; the same sitting is then played again
+    from that copy, with a tap on the creature in the middle of its 20 s."""
+    keep = p.data + ".before-pest"
+    shutil.rmtree(keep, ignore_errors=True)
+    shutil.copytree(p.data, keep)
+    watch = [{"frame": f, "report": f"watch/{f}.json"} for f in range(200, 20000, 20)]
+    os.makedirs(os.path.join(p.out, "watch"), exist_ok=True)
+    p.run("watch-line-4", 20001, watch)
+    seen = None
+    for s in watch:
+        rep = p.report(s["report"])
+        pests = [c for c in rep.get("pestCreatures", [])
+                 if c["path"].startswith(LINES["4"] + "/") and c["tappable"]]
+        if pests:
+            seen = (s["frame"], pests[0]["path"])
+            break
+    expect(seen, "no creature rode line 4's belt where a finger could reach it in 20000 frames")
+    shutil.rmtree(os.path.join(p.out, "watch"))
+    shutil.rmtree(p.data)
+    shutil.copytree(keep, p.data)
+    shutil.rmtree(keep)
+    # A few frames on: it is where it was seen, and still far from the end
+    # of its 20 s.
+    at = seen[0]
+    steps = [{"frame": at - 1, "screenshot": "pest-on-line.png"},
+             {"frame": at, "tap": seen[1]},
+             {"frame": at + 20, "screenshot": "pest-caught.png"},
+             {"frame": at + 200, "report": "pest-caught.json"}]
+    r = p.run("catch", at + 210, steps)
+    expect(any(x["id"] == 0 and x["Fragment"] == 1 for x in r["pests"]),
+           "the tap on the creature did not give pest 0 a fragment", r)
     return r
 
 
@@ -262,9 +342,13 @@ def main():
     os.makedirs(out)
     p = Player(bin_dir, out, os.path.join(out, "data"))
     try:
-        first_sale(p)
-        r = grow_by_playing(p, int(os.environ.get("WHOLE_GAME_DAYS", "3")))
-        print("after growing:", json.dumps({k: r[k] for k in ("level", "gold", "maxUnlockEngineID", "engineDic")}))
+        r = first_sale(p)
+        r = grow_by_playing(p, r, lambda r: r["engineDic"][0]["lv"] == 100 and r["maxUnlockEngineID"] >= 3, 12)
+        print(f"rebirth ready after {p.days} days, {p.runs} runs, {p.frames} frames")
+        r = rebirth(p)
+        r = grow_by_playing(p, r, lambda r: r["maxUnlockEngineID"] >= 4, 12)
+        print(f"line 4 open after {p.days} days, {p.runs} runs, {p.frames} frames")
+        r = first_pest(p, r)
     except Failed as e:
         print("whole game:", e)
         return 1
