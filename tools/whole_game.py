@@ -336,6 +336,131 @@ def first_pest(p, r):
     return r
 
 
+def finish_tutorial(p):
+    """The tutorial's steps are not played yet: its end, which shows the
+    event bar's buttons, is written into the save as the tutorial would."""
+    save = os.path.join(p.data, "AAAA")
+    tool = os.path.join(p.bin, "scoopworks-save")
+    data = json.loads(subprocess.check_output([tool, "dump", save]))
+    data["guideIndex"] = 5
+    edited = os.path.join(p.out, "tutorial-done.json")
+    with open(edited, "w") as f:
+        json.dump(data, f)
+    subprocess.check_call([tool, "load", edited, save], stdout=subprocess.DEVNULL)
+
+
+def screens(p, name, frames, steps, checks):
+    """One sitting through some screens: checks are (report file, dialog or
+    window class); each report has its screenshot beside it."""
+    full = []
+    for s in steps:
+        full.append(s)
+        if "report" in s:
+            full.append({"frame": s["frame"], "screenshot": s["report"].replace(".json", ".png")})
+    r = p.run(name, frames, full)
+    for file, cls in checks:
+        rep = p.report(file)
+        expect(cls in rep["dialogs"] or cls in rep["windows"], f"{cls} is not open in {file}", rep)
+    return r
+
+
+def pest_screen(p):
+    """The caught pest's card on the pest screen, and its first level."""
+    pests = "MainUI/PestUI"
+    r = screens(p, "pest-screen", 560, [
+        {"frame": 300, "tap": "MainUI/EventBar/pestBtn"},
+        {"frame": 340, "report": "pest-screen.json"},
+        {"frame": 350, "tap": pests + "/FirstPanel/PestItem0"},
+        {"frame": 390, "report": "pest-card.json"},
+        {"frame": 400, "tap": pests + "/secondPanel/levelUp"},
+        {"frame": 460, "report": "pest-level.json"},
+    ], [("pest-screen.json", "PestUI"), ("pest-card.json", "PestUI")])
+    return r
+
+
+SHOP = "MainUI/ShopPanel/ShopInfo"
+
+
+def shop(p):
+    """The shop from the event bar: its three tabs. The gifts tab's first row
+    is a free box behind a video (3 s, then the award tip); the diamonds
+    tab's a free video of 5 diamonds, again 10 minutes later; the 10 buy the
+    boosts tab's first time skip (8 diamonds), hours of gold at once."""
+    free = SHOP + "/ContentView/DiamondScroll/Viewport/DiamondContent/DiamondItem/Button"
+    r = screens(p, "shop", 1100, [
+        {"frame": 300, "tap": "MainUI/EventBar/ShopBtn"},
+        {"frame": 350, "report": "shop-gifts.json"},
+        {"frame": 360, "tap": SHOP + "/ContentView/BonusScroll/Viewport/BonusContent/BonusItem/Button"},
+        {"frame": 700, "report": "shop-award.json"},
+        {"frame": 710, "tap": "MainUI/AwardTipPanel/Panel/SureButton"},
+        {"frame": 760, "tap": SHOP + "/ToggleInfo/Boost"},
+        {"frame": 790, "report": "shop-boosts.json"},
+        {"frame": 800, "tap": SHOP + "/ToggleInfo/Diamond"},
+        {"frame": 830, "report": "shop-diamonds.json"},
+        {"frame": 840, "tap": free},
+    ], [("shop-gifts.json", "UIShopPanel"), ("shop-award.json", "UIAwartTipPanel"),
+        ("shop-boosts.json", "UIShopPanel"), ("shop-diamonds.json", "UIShopPanel")])
+    p.offset += 660
+    before = int(r["gold"])
+    r = screens(p, "shop-time-skip", 900, [
+        {"frame": 290, "report": "shop-return.json"},
+        {"frame": 300, "tap": "MainUI/UIOfflinePanel/PanelInfo/CollectButton"},
+        {"frame": 330, "tap": "MainUI/EventBar/ShopBtn"},
+        {"frame": 380, "tap": SHOP + "/ToggleInfo/Diamond"},
+        {"frame": 400, "tap": free},
+        {"frame": 700, "tap": SHOP + "/ToggleInfo/Boost"},
+        {"frame": 730, "tap": SHOP + "/ContentView/BoostScroll/Viewport/BoostContent/BoostItem/Button"},
+        {"frame": 800, "report": "shop-time-skip.json"},
+    ], [("shop-time-skip.json", "UIShopPanel")])
+    # Eleven minutes away pay their collect; the skip at least the base pay
+    # of an hour on top.
+    away = p.report("shop-return.json")["offlinePanel"]
+    hour = int(away["base"]) * 3600 // away["seconds"]
+    expect(int(r["gold"]) - before - int(away["collect"]) >= hour * 0.95,
+           "the time skip did not pay an hour of gold", r)
+    return r
+
+
+def dashboard(p):
+    return screens(p, "dashboard", 420, [
+        {"frame": 300, "tap": "MainUI/EventBar/DashboardBtn"},
+        {"frame": 350, "report": "dashboard.json"},
+        {"frame": 360, "tap": "MainUI/Dashboard/Panel/CloseButton"},
+    ], [("dashboard.json", "Dashboard")])
+
+
+def offer(p):
+    """Line 2's video level-up: the offer dialog, then its video."""
+    dy = where(p, line(2) + "/LevelButton/AdsUpBtn")
+    steps = scroll(200, dy) if dy else []
+    return screens(p, "offer", 800, steps + [
+        {"frame": 300, "tap": line(2) + "/LevelButton/AdsUpBtn"},
+        {"frame": 340, "report": "offer.json"},
+        {"frame": 350, "tap": "MainUI/UITipPanel/PanelInfo/ADSAndDiamondButton/ADSButton"},
+        {"frame": 400, "screenshot": "offer-video.png"},
+    ], [("offer.json", "UITipPanel")])
+
+
+def analytics(p, order):
+    """analytics.jsonl: the frame counter never goes back within a run (each
+    run opens with the new or old player dimension), and the named events came
+    in this order, others between them."""
+    events = [json.loads(l) for l in open(os.path.join(p.data, "analytics.jsonl"))]
+    last = -1
+    for i, e in enumerate(events):
+        if e["kind"] == "dimension":
+            last = -1
+        expect(e["t"] >= last, f"analytics line {i + 1} goes back in frames: {e}")
+        last = e["t"]
+    names = [e["name"] + ("/" + e["status"] if "status" in e else "") for e in events]
+    at = 0
+    for want in order:
+        try:
+            at = names.index(want, at) + 1
+        except ValueError:
+            raise Failed(f"analytics lacks {want!r} after {order[:order.index(want)][-3:]}")
+
+
 def main():
     bin_dir, out = sys.argv[1], sys.argv[2]
     shutil.rmtree(out, ignore_errors=True)
@@ -349,6 +474,19 @@ def main():
         r = grow_by_playing(p, r, lambda r: r["maxUnlockEngineID"] >= 4, 12)
         print(f"line 4 open after {p.days} days, {p.runs} runs, {p.frames} frames")
         r = first_pest(p, r)
+        finish_tutorial(p)
+        r = pest_screen(p)
+        r = shop(p)
+        r = dashboard(p)
+        r = offer(p)
+        analytics(p, [
+            "newPlayer", "Level-1/Start", "Guide_Drag", "PlayerLvUp_btn_Appear",
+            "PlayerLvUp_IsVIP_1Click", "OffLine_IsVIP_Appear", "OffLine_IsVIP_Click",
+            "OffLine_NotVIP_2Click_Ads:2", "Level-1/Complete", "Level-2/Start", "Level-2/Complete",
+            "Level-3/Start", "reset_win_appear", "Reset01_Click", "Reset00_Ads:2",
+            "Level-3/Complete", "Level-4/Start", "Quality_Appear", "Quality1_LvUp0",
+            "Shop_Appear", "ShopFreeBouns_Ads:2", "ShopFreeDiamond_Ads:2", "ShopSkip1_Buy",
+            "PricePanel_Appear", "LineLvUp_PanelAppear", "LineLvUp_AdsShowed:2"])
     except Failed as e:
         print("whole game:", e)
         return 1

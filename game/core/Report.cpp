@@ -23,9 +23,13 @@ std::map<std::string, ReportSection>& sections() {
 
 // The main screen's dialogs by class. Some are never switched off but parked
 // out of sight, so being active is not being shown.
-const char* const kDialogs[] = {"UIOfflinePanel",     "UILevelUpPanel", "UITipPanel",
-                                "LoadingADSPanel",    "NoEnoughTip",    "BeltLevelUpUI",
-                                "OpenNewBeltEffectUI"};
+const char* const kDialogs[] = {
+    "UIOfflinePanel",  "UILevelUpPanel",      "UITipPanel", "LoadingADSPanel", "NoEnoughTip",
+    "BeltLevelUpUI",   "OpenNewBeltEffectUI", "PestUI",     "PestIntroduceUI", "UIShopPanel",
+    "UIAwartTipPanel", "Dashboard",           "CommonTipUI"};
+
+// Dialogs that stay active while closed and show a child of theirs instead.
+const std::pair<const char*, const char*> kShownByChild[] = {{"PestUI", "bg"}};
 
 bool onScreen(const eng::GameObject& obj) {
     const auto* rect = obj.GetComponent<eng::ui::RectTransform>();
@@ -33,6 +37,15 @@ bool onScreen(const eng::GameObject& obj) {
     const eng::Rect b = rect->worldBounds();
     const eng::Vec2 screen = eng::ui::Canvas::screenSize();
     return b.xMax() > 0 && b.yMax() > 0 && b.x < screen.x && b.y < screen.y;
+}
+
+bool childShown(const std::string& name, const eng::GameObject& obj) {
+    for (const auto& [dialog, child] : kShownByChild) {
+        if (name != dialog) continue;
+        const eng::GameObject* shown = obj.Find(child);
+        return shown && shown->activeInHierarchy();
+    }
+    return true;
 }
 
 void addShownPanels(nlohmann::ordered_json& r, const eng::World* world) {
@@ -46,7 +59,7 @@ void addShownPanels(nlohmann::ordered_json& r, const eng::World* world) {
                 windows.push_back(name.empty() ? "BaseUI" : name);
             } else if (std::find(std::begin(kDialogs), std::end(kDialogs), name) !=
                            std::end(kDialogs) &&
-                       onScreen(c->gameObject())) {
+                       onScreen(c->gameObject()) && childShown(name, c->gameObject())) {
                 dialogs.push_back(name);
             }
         }
