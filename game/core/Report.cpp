@@ -102,6 +102,7 @@ nlohmann::ordered_json buildGameReport() {
     r["needExp"] = game->needExp().toString();
     r["maxExp"] = game->maxExp.toString();
     r["loginNum"] = game->loginNum;
+    r["guideIndex"] = game->guideIndex;
     if (auto* archives = ArchiveMgr::getInst()) {
         r["loginDay"] = archives->curArchive.loginDay;
         r["birthDay"] = archives->curArchive.birthDay;

@@ -19,6 +19,7 @@
 #include "game/effects/PostEffects.h"
 #include "game/events/BuffItem.h"
 #include "game/framework/BaseUI.h"
+#include "game/guide/Guide.h"
 #include "game/lines/BeltScroll.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/Config.h"
@@ -34,8 +35,6 @@ namespace {
 
 constexpr int kTextPrice = 59;
 constexpr int kTextShop = 143;
-constexpr int kGuideDone = 5;
-constexpr int kGuideEventStep = 4;
 constexpr int kTutorialWait = 15;
 constexpr int kOfferLevel = 5;
 constexpr float kRestoreDelay = 0.5f;
@@ -63,12 +62,19 @@ std::string multipleText(float m) {
     return buf;
 }
 
-// The tutorial is not built yet: no step is ever showing, and the event
-// step has nothing to point at.
-bool tutorialStepShowing() {
-    return false;
+// The event step of the tutorial: the first offer, pointed at.
+Guide* eventStep() {
+    const GameMgr* game = GameMgr::getInst();
+    if (!game || game->guideIndex != Guide::kStepUnlock) return nullptr;
+    return Guide::find();
 }
-void removeTutorialStep() {}
+bool tutorialStepShowing() {
+    const Guide* guide = eventStep();
+    return guide && guide->isGuiding();
+}
+void removeTutorialStep() {
+    if (Guide* guide = eventStep()) guide->removeGuide();
+}
 
 // The offered event's picture: the sale boost is never offered, so it has
 // none of its own.
@@ -154,9 +160,9 @@ void EventUI::Start() {
             offers->BuffEventListener = [this] { BuffEventListener(); };
         }
     if (GameMgr* game = GameMgr::getInst()) {
-        if (game->guideIndex == kGuideDone)
+        if (game->guideIndex == Guide::kFinished)
             startEventTime(gapStartEventTime);
-        else if (game->guideIndex == kGuideEventStep)
+        else if (game->guideIndex == Guide::kStepUnlock)
             startEventTime(kTutorialWait);
         game->mLogicScheduler.Schedule([this] { LoopShowDashboard(); }, kDashboardFirstCheck,
                                        kDashboardLoopKey);
@@ -204,7 +210,7 @@ eng::Routine EventUI::eventTimer() {
         co_return;
     }
     gameEventType type = gameEventType::superAccelerate;
-    if (game->guideIndex != kGuideEventStep) {
+    if (game->guideIndex != Guide::kStepUnlock) {
         int draw = 0;
         do {
             draw = eng::Random::Range(1, 6);
@@ -234,7 +240,10 @@ void EventUI::showEventBar() {
     m_eventBtn->SetActive(true);
     dialog_parts::show(m_videoBadge, showAdsEventBar());
     if (m_eventBar) m_eventBar->setFillAmount(1.0f);
-    if (game->guideIndex == kGuideEventStep && !tutorialStepShowing()) Config::isInGuide = false;
+    if (Guide* guide = eventStep(); guide && !guide->isGuiding()) {
+        guide->createGuide(Guide::kStepEvent, &m_eventBtn->transform());
+        Config::isInGuide = false;
+    }
     m_offerBar.kill();
     eng::ui::Image* bar = m_eventBar;
     auto value = std::make_shared<float>(1.0f);
@@ -247,9 +256,10 @@ void EventUI::showEventBar() {
                          if (bar) bar->setFillAmount(*value);
                      })
                      .onComplete([this] {
-                         if (GameMgr* g = GameMgr::getInst();
-                             g && g->guideIndex == kGuideEventStep && tutorialStepShowing())
-                             removeTutorialStep();
+                         // Untouched, the step is dropped, not done: the
+                         // next offer points again.
+                         if (Guide* guide = eventStep(); guide && guide->isGuiding())
+                             guide->clear();
                          if (m_eventBtn) m_eventBtn->SetActive(false);
                          restartTimer(gapEventTime);
                      });
@@ -268,10 +278,10 @@ bool EventUI::showAdsEventBar() const {
 void EventUI::onEventClick() {
     buffEvent(curEventType, 1);
     GameMgr* game = GameMgr::getInst();
-    if (game && game->guideIndex == kGuideEventStep && tutorialStepShowing()) {
+    if (tutorialStepShowing()) {
         removeTutorialStep();
         if (auto* p = platform()) {
-            p->faceBookEvent("{\"type\":trutorial,\"success\":" + std::to_string(1) + "}", 0.0f);
+            p->faceBookEvent("{\"type\":trutorial,\"success\":" + std::to_string(1) + "}", 1.0f);
             p->GADesignEvent("Guide_Buff");
         }
     }
@@ -303,7 +313,7 @@ void EventUI::BuffEventListener() {
     }
     if (GameMgr* game = GameMgr::getInst()) {
         game->useBuffNum += 1;
-        if (game->guideIndex == kGuideEventStep && tutorialStepShowing()) removeTutorialStep();
+        removeTutorialStep();
     }
 }
 

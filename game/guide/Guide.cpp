@@ -6,9 +6,11 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
 #include "game/framework/AnimationHelpers.h"
+#include "game/save/ArchiveMgr.h"
 
 #include <array>
 #include <optional>
@@ -17,11 +19,11 @@ namespace {
 
 struct Placement {
     const char* clip;
-    bool keepWorld;       // attached keeping its world size and turn
-    eng::Vec3 position;   // local, under the target
+    bool keepWorld;     // attached keeping its world size and turn
+    eng::Vec3 position; // local, under the target
     std::optional<eng::Vec3> scale;
     std::optional<float> rotation; // degrees about z
-    bool showAtOnce;      // otherwise only while no window is open
+    bool showAtOnce;               // otherwise only while no window is open
 };
 
 // Steps 1..7. The world-space targets (line 1, the line panel, the unlock
@@ -37,15 +39,43 @@ const std::array<Placement, 7> kPlacements{{
     {"point_1", true, {332.0f, 420.0f, 0.0f}, {}, -54.0f, true},
 }};
 
-float safeRatio(float a, float b) { return b != 0.0f ? a / b : a; }
+float safeRatio(float a, float b) {
+    return b != 0.0f ? a / b : a;
+}
+
+// The factory's world unit in canvas units (the camera shows 19.2 units of
+// the 1920-unit reference height).
+constexpr float kCanvasUnitsPerWorldUnit = 100.0f;
+
+// The screen canvas the object is drawn on, or nullptr in the world (a
+// world-space canvas draws as world geometry, as the sprites do).
+const eng::ui::Canvas* screenCanvasOf(eng::GameObject& o) {
+    for (eng::GameObject* g = &o; g; g = g->parent())
+        if (auto* c = g->GetComponent<eng::ui::Canvas>(); c && c->enabled())
+            return c->isWorldSpace() ? nullptr : &c->rootCanvas();
+    return nullptr;
+}
 
 void attach(eng::GameObject& finger, eng::Transform& parent, bool keepWorld) {
     eng::Transform& tr = finger.transform();
-    const eng::Vec3 worldScale = tr.lossyScale();
+    eng::Vec3 worldScale = tr.lossyScale();
     const float worldTurn = tr.rotation();
     finger.SetParent(&parent.gameObject());
+    const eng::ui::Canvas* canvas = screenCanvasOf(parent.gameObject());
+    // The finger draws as a sprite in the factory and as an image on the
+    // screen; the template carries both.
+    if (eng::GameObject* w = finger.Find("motion/world")) w->SetActive(!canvas);
+    if (eng::GameObject* u = finger.Find("motion/ui")) u->SetActive(canvas != nullptr);
     if (!keepWorld) return;
-    const eng::Vec3 ps = parent.lossyScale();
+    eng::Vec3 ps = parent.lossyScale();
+    if (canvas) {
+        // A screen canvas's world is screen pixels; the finger keeps the
+        // size it has in the factory, measured in canvas units.
+        const eng::Vec3 cs = canvas->transform().lossyScale();
+        ps = {safeRatio(ps.x, cs.x), safeRatio(ps.y, cs.y), safeRatio(ps.z, cs.z)};
+        worldScale = {worldScale.x * kCanvasUnitsPerWorldUnit,
+                      worldScale.y * kCanvasUnitsPerWorldUnit, worldScale.z};
+    }
     tr.setLocalScale({safeRatio(worldScale.x, ps.x), safeRatio(worldScale.y, ps.y),
                       safeRatio(worldScale.z, ps.z)});
     tr.setLocalRotation(worldTurn - parent.rotation());
@@ -104,11 +134,29 @@ void Guide::createGuide(int index, eng::Transform* parentTR) {
 void Guide::removeGuide() {
     isGuide = false;
     if (!m_clone.get()) return;
-    if (GameMgr* game = GameMgr::getInst()) {
-        if (curIndex == kStepPanelClose) game->unlockBottomBuffEventBtn = true;
-        game->guideIndex = curIndex;
-    }
     destroyFinger();
+    finishStep(curIndex);
+}
+
+void Guide::finishStep(int index) {
+    GameMgr* game = GameMgr::getInst();
+    if (!game) return;
+    if (index == kStepPanelClose) game->unlockBottomBuffEventBtn = true;
+    game->guideIndex = index;
+    // The archive is otherwise written only on the way to the background
+    // and at close; a crash must not send the player back through steps
+    // already done.
+    if (ArchiveMgr* archive = ArchiveMgr::getInst()) archive->SaveGame();
+}
+
+void Guide::Start() {
+    // The close step has no start of its own: after a restart the panel it
+    // asks to close is closed already, so the step is done.
+    const GameMgr* game = GameMgr::getInst();
+    if (game && !isGuide && game->guideIndex == kStepPanelBuy) {
+        curIndex = kStepPanelClose;
+        finishStep(kStepPanelClose);
+    }
 }
 
 void Guide::clear() {
@@ -121,7 +169,8 @@ void Guide::showHide(bool show) {
     if (!clone) return;
     if (clone->activeSelf() != show) clone->SetActive(show);
     if (show && !aniName.empty())
-        if (auto* anim = clone->GetComponent<CommonWorkFlow::ControlAnimation>()) anim->play(aniName);
+        if (auto* anim = clone->GetComponent<CommonWorkFlow::ControlAnimation>())
+            anim->play(aniName);
 }
 
 void Guide::destroyFinger() {

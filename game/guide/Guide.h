@@ -21,6 +21,7 @@ public:
     static Guide* find();
 
     void Deserialize(eng::FieldReader& fields) override;
+    void Start() override;
     void OnDestroy() override;
 
     // Makes and places the finger of step index (1..7) under parentTR. Any
@@ -44,9 +45,13 @@ public:
     static constexpr int kStepPanelBuy = 6;   // one level in the level-up panel
     static constexpr int kStepPanelClose = 7; // close the level-up panel
     static constexpr int kStepPlayerLevel = 3;
-    static constexpr int kStepUnlock = 4;     // line 2
-    static constexpr int kStepEvent = 5;      // the first random event
-    static constexpr int kFinished = 5;       // guideIndex once the tutorial is over
+    static constexpr int kStepUnlock = 4;      // line 2
+    static constexpr int kStepEvent = 5;       // the first random event
+    static constexpr int kFinished = 5;        // guideIndex once the tutorial is over
+    static constexpr int kMarkedFinished = 10; // saves marked finished otherwise
+    static bool finished(int guideIndex) {
+        return guideIndex == kFinished || guideIndex >= kMarkedFinished;
+    }
 
     std::string guideTr = "Prefabs/UI/guideFinger";
     bool isGuide = false;
@@ -55,5 +60,6 @@ public:
 
 private:
     void destroyFinger();
+    void finishStep(int index);
     eng::Handle<eng::GameObject> m_clone;
 };

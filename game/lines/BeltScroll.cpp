@@ -9,6 +9,7 @@
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataMgr.h"
 #include "game/framework/ScreenUtils.h"
+#include "game/guide/Guide.h"
 #include "game/lines/BeltEngine.h"
 #include "game/lines/Engine.h"
 #include "game/lines/EngineUI.h"
@@ -178,7 +179,8 @@ void BeltScroll::Start() {
             Engine* line = makeLine(row);
             if (line) {
                 if (gm->guideIndex < 1 && id == 1)
-                    if (auto* screen = Ports::mainScreen()) screen->showGuide(true);
+                    if (Guide* guide = Guide::find())
+                        guide->createGuide(Guide::kStepSell, &line->transform());
                 if (line->isLoading()) ++curLoadingCount;
                 allEngines[id] = line;
             }

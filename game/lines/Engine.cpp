@@ -12,6 +12,7 @@
 #include "game/core/GameMgr.h"
 #include "game/framework/AnimationHelpers.h"
 #include "game/framework/PPTextureManage.h"
+#include "game/guide/Guide.h"
 #include "game/lines/BeltEngine.h"
 #include "game/lines/BeltItems.h"
 #include "game/lines/BeltScroll.h"
@@ -528,10 +529,10 @@ void Engine::sellItem(int scale, int times) {
     tally.goldPaid += sellgold;
 
     // The tutorial's pointer asks the player to drag line 1 until it sells.
-    if (sellCount == 0 && gm->guideIndex <= 0 && Config::isInGuide) {
-        if (auto* screen = Ports::mainScreen()) {
+    if (sellCount == 0 && gm->guideIndex <= 0) {
+        if (Guide* guide = Guide::find(); guide && guide->isGuiding()) {
             Ports::analytics().designEvent("Guide_Drag");
-            screen->showGuide(false);
+            guide->removeGuide();
         }
     }
     ++sellCount;

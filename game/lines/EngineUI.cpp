@@ -15,6 +15,7 @@
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataMgr.h"
 #include "game/framework/Adaptation.h"
+#include "game/guide/Guide.h"
 #include "game/lines/BeltEngine.h"
 #include "game/lines/Engine.h"
 #include "game/lines/Mechanism.h"
@@ -322,7 +323,11 @@ void EngineUI::updateUI() {
     } else {
         oneUpGold = gm->getBeltUpNeedGold(lineId, BeltUpType::beltSpeed, info->lv);
         if (Pai* n = nextPar.get()) setActive(&n->gameObject(), false);
-        lightLevelButton(gm->canBuy(oneUpGold), true);
+        const bool affordable = gm->canBuy(oneUpGold);
+        if (affordable && gm->level == 1 && gm->guideIndex == Guide::kStepSell && lineId == 1)
+            if (Guide* guide = Guide::find(); guide && !guide->isGuiding())
+                guide->createGuide(Guide::kStepUpgrade, transform().parent());
+        lightLevelButton(affordable, true);
     }
     updateAdsBtn();
 }

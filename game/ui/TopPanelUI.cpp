@@ -9,6 +9,7 @@
 #include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
 #include "game/framework/Adaptation.h"
+#include "game/guide/Guide.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/Config.h"
 #include "game/ui/GameUIMgr.h"
@@ -164,7 +165,9 @@ void TopPanelUI::showShine(bool on) {
         c.a = 1.0f;
         img->setColor(c);
     }
-    m_pulse = eng::Tween::fade(*shine, 0.3f, 0.7f).ease(eng::Ease::InOutSine).loops(-1, eng::LoopType::Yoyo);
+    m_pulse = eng::Tween::fade(*shine, 0.3f, 0.7f)
+                  .ease(eng::Ease::InOutSine)
+                  .loops(-1, eng::LoopType::Yoyo);
 }
 
 bool TopPanelUI::upButtonUsable() const {
@@ -229,8 +232,9 @@ void TopPanelUI::updateGold() {
                 setUpbtnInteractable(true);
                 showShine(true);
             }
-            // Tutorial step 3 (the level-up pointer) attaches here once the
-            // tutorial exists: level 1, guideIndex 7, no step running.
+            if (game->level == 1 && game->guideIndex == Guide::kStepPanelClose)
+                if (Guide* guide = Guide::find(); guide && !guide->isGuiding())
+                    guide->createGuide(Guide::kStepPlayerLevel, &transform());
         }
     } else if (!adsUping) {
         if (fill > canAdsBarCount && game->canAdsUpLevel()) {
@@ -295,8 +299,11 @@ void TopPanelUI::onLevelUpClick() {
     if (!game || !game->upGradeLevel()) return;
     canAdsBarCount = randomThreshold();
     game->lvOnlineTime = 0.0f;
-    // The tutorial's level-up step (guideIndex 7) is removed here once the
-    // tutorial exists, with the event "Guide_PlayerLvUp".
+    if (Guide* guide = Guide::find();
+        guide && guide->isGuiding() && game->guideIndex == Guide::kStepPanelClose) {
+        guide->removeGuide();
+        designEvent("Guide_PlayerLvUp");
+    }
     setUpbtnInteractable(false);
     showShine(false);
     const int level = game->level;

@@ -20,6 +20,7 @@
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataMgr.h"
 #include "game/framework/BaseUI.h"
+#include "game/guide/Guide.h"
 #include "game/lines/BeltScroll.h"
 #include "game/lines/EngineUI.h"
 #include "game/lines/Pai.h"
@@ -88,6 +89,7 @@ void BeltLevelUpUI::OnDisable() {
     if (GameMgr* gm = GameMgr::getInst()) gm->mLogicScheduler.UnSchedule(kReadOutKey);
     canUploadResetWinAppear = true;
     m_loop = 0;
+    m_stepDelay = 0;
 }
 
 void BeltLevelUpUI::initUI(CommonWorkFlow::Callback<int> ation, int id) {
@@ -110,6 +112,12 @@ void BeltLevelUpUI::initUI(CommonWorkFlow::Callback<int> ation, int id) {
     if (auto* t = text("bg/titleText")) t->setText(languageTxt(EngineUI::lineNameTextId(engineId)));
     if (auto* t = text("bg/rebirthBG/msgTxt")) t->setText(languageTxt(65));
     if (auto* t = text("bg/rebirthBG/msgTxt (1)")) t->setText(languageTxt(66));
+    // Opening the panel is what the line's pointer asked for.
+    if (Guide* guide = Guide::find();
+        guide && guide->isGuiding() && gm->guideIndex == Guide::kStepSell)
+        guide->removeGuide();
+    if (m_stepDelay) StopCoroutine(m_stepDelay);
+    m_stepDelay = Invoke([this] { startBuyStep(); }, kStepDelay);
     updateUI();
     if (m_loop) StopCoroutine(m_loop);
     m_loop = StartCoroutine(refreshLoop());
@@ -142,7 +150,11 @@ void BeltLevelUpUI::updateUI() {
         oneUpGold = gm->getBeltUpNeedGold(id, BeltUpType::beltSpeed, lv);
         if (auto* t = text("bg/upButton/goldText"))
             t->setText("$" + gm->getUnitOnePointString(oneUpGold));
-        if (auto* b = button("bg/upButton")) b->setInteractable(gm->canBuy(oneUpGold));
+        const bool affordable = gm->canBuy(oneUpGold);
+        if (auto* b = button("bg/upButton")) b->setInteractable(affordable);
+        if (affordable && gm->guideIndex == Guide::kStepSell && id == 1)
+            if (Guide* guide = Guide::find(); guide && !guide->isGuiding())
+                guide->createGuide(Guide::kStepUpgrade, &transform());
 
         moreUpGold = willUpGold = myUpGold = BigInteger(0);
         upMoveLv = 0;
@@ -218,6 +230,13 @@ void BeltLevelUpUI::upOne() {
     gm->upGradeEngine(engineId, BeltUpType::beltSpeed, 1, oneUpGold);
     updateUI();
     callBack.invoke(1);
+    if (Guide* guide = Guide::find(); guide && guide->isGuiding()) {
+        if (gm->guideIndex == Guide::kStepSell) {
+            designEvent("Guide_LineLvUp");
+            guide->removeGuide();
+        }
+    }
+    finishBuyStep();
     autoClose();
 }
 
@@ -233,7 +252,33 @@ void BeltLevelUpUI::upMore() {
     gm->upGradeEngine(engineId, BeltUpType::beltSpeed, upMoveLv, moreUpGold);
     updateUI();
     callBack.invoke(1);
+    // Several levels are more than the one the pointer asks for; the close
+    // button must not stay dead for the player who took them.
+    finishBuyStep();
     autoClose();
+}
+
+void BeltLevelUpUI::startBuyStep() {
+    m_stepDelay = 0;
+    GameMgr* gm = GameMgr::getInst();
+    Guide* guide = Guide::find();
+    if (!gm || !guide || guide->isGuiding() || gm->guideIndex != Guide::kStepUpgrade) return;
+    guide->createGuide(Guide::kStepPanelBuy, &transform());
+    holdClose(true);
+}
+
+void BeltLevelUpUI::finishBuyStep() {
+    GameMgr* gm = GameMgr::getInst();
+    Guide* guide = Guide::find();
+    if (!gm || !guide || !guide->isGuiding() || gm->guideIndex != Guide::kStepUpgrade) return;
+    guide->removeGuide();
+    holdClose(false);
+    guide->createGuide(Guide::kStepPanelClose, &transform());
+}
+
+void BeltLevelUpUI::holdClose(bool hold) {
+    m_closeHeld = hold;
+    if (auto* b = button("bg/closeButton")) b->setInteractable(!hold);
 }
 
 void BeltLevelUpUI::autoClose() {
@@ -292,7 +337,13 @@ void BeltLevelUpUI::ResetEngin() {
 }
 
 void BeltLevelUpUI::close() {
-    if (GameMgr* gm = GameMgr::getInst()) gm->mLogicScheduler.UnSchedule(kReadOutKey);
+    // The tutorial's buy step keeps the panel open, whoever asks to close it.
+    if (m_closeHeld) return;
+    GameMgr* gm = GameMgr::getInst();
+    if (gm) gm->mLogicScheduler.UnSchedule(kReadOutKey);
     canUploadResetWinAppear = true;
     if (gameObject().activeSelf()) gameObject().SetActive(false);
+    if (Guide* guide = Guide::find();
+        gm && guide && guide->isGuiding() && gm->guideIndex == Guide::kStepPanelBuy)
+        guide->removeGuide();
 }

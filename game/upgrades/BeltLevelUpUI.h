@@ -56,6 +56,14 @@ private:
     eng::Routine refreshLoop();
     void ResetEngin();
     void autoClose();
+    // The tutorial's steps in this panel: buy one level with the close
+    // button held, then close.
+    static constexpr float kStepDelay = 0.3f;
+    void startBuyStep();
+    void finishBuyStep();
+    void holdClose(bool hold);
+    bool m_closeHeld = false;
+    eng::RoutineId m_stepDelay = 0;
     eng::GameObject* find(const char* path) const;
     eng::ui::Text* text(const char* path) const;
     eng::ui::Button* button(const char* path) const;

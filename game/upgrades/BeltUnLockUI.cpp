@@ -8,16 +8,21 @@
 #include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataMgr.h"
+#include "game/guide/Guide.h"
 #include "game/lines/BeltEngine.h"
 #include "game/lines/BeltScroll.h"
 #include "game/lines/Engine.h"
 #include "game/lines/Mechanism.h"
 #include "game/platform/PlatformHelper.h"
+#include "game/ui/EventPanels.h"
+#include "game/ui/GameUIMgr.h"
 
 namespace {
 
 constexpr int kUnlocked = 2;
 constexpr float kRefresh = 0.5f;
+// The first event offer follows the tutorial's line unlock this soon.
+constexpr int kEventWait = 15;
 // Where the level button sits with the video offer beside it, and alone.
 constexpr eng::Vec2 kMoneyBtnBeside{-230.0f, 20.0f};
 constexpr eng::Vec2 kMoneyBtnAlone{0.0f, 20.0f};
@@ -154,6 +159,7 @@ void BeltUnLockUI::updateUI() {
             rt->setAnchoredPosition({at.x, at.y + kNameBelow});
 
     if (auto* b = moneyLockBtn.get()) b->setInteractable(reached);
+    if (reached && beltId == 2) pointAtUnlock();
     LinePanelLook::greyText(textAt(money, "Text"), !reached);
     grey(money, !reached);
     grey(money ? money->Find("icon") : nullptr, !reached);
@@ -171,6 +177,17 @@ void BeltUnLockUI::updateUI() {
     needAdsNum = level <= openLv - 2 ? 2 : 1;
     if (auto* t = adsTxt.get())
         t->setText(std::to_string(info->unlockAdsNum) + "/" + std::to_string(needAdsNum));
+}
+
+void BeltUnLockUI::pointAtUnlock() {
+    Guide* guide = Guide::find();
+    const GameMgr* gm = GameMgr::getInst();
+    // A finished tutorial is not taken back to its last steps.
+    if (!guide || !gm || guide->isGuiding() || Guide::finished(gm->guideIndex)) return;
+    // On the line rather than this view: the view goes when the line opens.
+    eng::Transform* parent = transform().parent();
+    eng::Transform* line = parent ? parent->parent() : nullptr;
+    guide->createGuide(Guide::kStepUnlock, line ? line : parent);
 }
 
 void BeltUnLockUI::unlockByLevel() {
@@ -204,8 +221,14 @@ void BeltUnLockUI::openLine() {
     // Rebuilds the line, which replaces this view by the line's controls.
     eng::Handle<Engine> line = engine;
     if (BeltScroll* lines = BeltScroll::getInst()) lines->unlockEngine(id, openLv);
-    if ((id == 5 || id == 12))
+    if (Guide* guide = Guide::find(); id == 2 && guide && guide->isGuiding()) {
+        guide->removeGuide();
+        if (GameUIMgr* screen = GameUIMgr::getInst())
+            if (EventBarPanel* events = screen->eventUI.get()) events->startEventTime(kEventWait);
+        designEvent("Guide_Unlock");
+    } else if (id == 5 || id == 12) {
         if (MainScreenPort* screen = Ports::mainScreen()) screen->autoOpenEvaluate();
+    }
     if (Engine* e = line.get())
         if (BeltEngine* belt = e->out())
             if (Mechanism* machine = belt->cream()) machine->upGrade();

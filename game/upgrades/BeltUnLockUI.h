@@ -43,6 +43,7 @@ public:
 private:
     eng::Routine refreshLoop();
     void openLine();
+    void pointAtUnlock();
     void listenToLanguage(bool on);
     eng::RoutineId m_loop = 0;
     bool m_listening = false;
