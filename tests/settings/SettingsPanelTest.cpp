@@ -58,3 +58,36 @@ TEST_F(SettingsPanelTest, EachButtonDoesItsThingAndClosesThePanel) {
 }
 
 } // namespace
+
+namespace {
+
+// A device's native side: outside the EU, and it has its own consent dialog.
+class DeviceBridge : public eng::NativeBridge {
+public:
+    std::string call(Target, const std::string& method, const std::vector<std::string>&) override {
+        calls.push_back(method);
+        if (method == "isEU") return "0";
+        if (method == "aa") return "entry";
+        return {};
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(SettingsPanelTest, OnADeviceThePrivacyButtonShowsThePlatformsDialog) {
+    DeviceBridge native;
+    eng::NativeBridge::setCurrent(&native);
+    startPlaying(false);
+    seconds(0.2);
+    main().openSetUI();
+    frames(1);
+    ASSERT_TRUE(settings());
+    tap(settings()->gameObject(), "PanelInfo/secretBtn");
+    frames(1);
+    EXPECT_EQ(std::count(native.calls.begin(), native.calls.end(), "showConsent"), 1);
+    EXPECT_FALSE(consent()) << "the platform's dialog asks, not the game's panel";
+    EXPECT_FALSE(settings());
+    world.reset();
+    eng::NativeBridge::setCurrent(nullptr);
+}
+
+} // namespace
