@@ -17,10 +17,8 @@ a language change.
 """
 
 import copy
-import json
-import os
 
-from make_dialogs import (write_preview, BLUE_INK, CHOC_700, WHITE, SHADE, image, node, rect,
+from make_dialogs import (write_preview, BLUE_INK, CHOC_700, WHITE, image, node, rect, shade,
                           text, write)
 
 CAPTION_Y = 8  # captions sit on the face, above the button's side
@@ -39,11 +37,6 @@ def canvas_root(name, component, order, texts, children):
         rect(None, stretch=True), component,
         {"type": "LanguageTxt", "fields": {"languageInfos": [
             {"text": path, "languageID": i} for path, i in texts]}}], children)
-
-
-def shade():
-    # Covers the screen so taps do not reach the factory behind the panel.
-    return node("Shade", [rect(None, stretch=True), image("UITextureGroups/white", color=SHADE)])
 
 
 def ribbon(icon):
