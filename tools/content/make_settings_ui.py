@@ -74,10 +74,10 @@ def button(name, size, pos, kind="secondary", icon=None, anchor=(0.5, 0), extra=
     if icon:
         children.append(node("Icon", [rect((84, 84), (-size[0] / 2 + 80, CAPTION_Y)),
                                       image("UITextureGroups/" + icon, raycast=False)]))
-    left = 150 if icon else 50
+    left = 150 if icon else 30
     children.append(node("Text", [{"type": "RectTransform", "fields": {
         "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-        "sizeDelta": [-(left + 50), -40], "anchoredPosition": [(left - 50) / 2, CAPTION_Y]}},
+        "sizeDelta": [-(left + 30), -40], "anchoredPosition": [(left - 30) / 2, CAPTION_Y]}},
         text("", 46, WHITE, fit=26, outline=None if kind == "confirm" else BLUE_INK)]))
     comps = [rect(size, pos, anchor=anchor, pivot=pivot),
              image("UITextureGroups/btn_%s_normal" % kind, sliced=True), {"type": "Button"}]
