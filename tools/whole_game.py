@@ -9,27 +9,32 @@ the driver plays like somebody looking at the screen. Each screen reached is
 checked open in a report written at that frame ("report" script steps) and
 kept as a screenshot in OUT_DIR, with every report and run log. The phases:
 
-  1. first sale: a new game, line 1 flicked until it sells, its first level
-     bought in the line's level-up panel, then the first player level and its
-     reward dialog from the top bar;
+  1. first sale and tutorial: a new game, line 1 flicked until it sells, its
+     first level bought in the line's level-up panel and the panel closed,
+     then the first player level and its reward dialog from the top bar,
+     each with its tutorial step;
   2. coming back: a day away (offline earnings are capped at a day, so a day
      is the most one return pays); the first return has no video to show,
-     so the waiting dialog counts out before the earnings are collected;
-  3. growing: more returns, each a day later, collecting with the video;
-     between them the player buys line levels in fives, takes the player
-     levels and opens lines 2 and 3 when their level comes;
-  4. the finished tutorial's factory (a save made by play-setup.sh `grow`):
-     the event bar's buttons only show once the tutorial is done, and the
-     tutorial's steps are not played here yet. On it: the offer dialog of a
-     line's video level-up, line 1 to level 100 and its first rebirth, the
-     first pest caught on line 4 and its card on the pest screen, the shop's
-     tabs and award tip, the dashboard;
-  5. the analytics of each data folder read back in order, the frame counter
-     never going backwards within a run.
+     so the waiting dialog counts out its 8 s before the earnings are
+     collected; later returns watch the video for nine times the pay;
+  3. growing: between returns the player takes the player levels that are
+     ready, opens each line when its level comes (line 2 at 5 is the
+     tutorial's unlock step; its last, the first offer, follows 15 s later),
+     and buys line 1's levels in fives; about six days bring line 1 to 100
+     with lines 2 and 3 open, and its rebirth is bought with a video;
+  4. two more days open line 4, the first pest line; a sitting watches its
+     belt until a creature rides it, and the same sitting is played again
+     with a tap on it. Its card on the pest screen gives it its first level;
+  5. the rest of the screens: the shop's tabs, free videos, award tip and a
+     time skip bought with the free diamonds; the dashboard; a line's offer
+     dialog; the settings, the privacy panel and the language panel;
+  6. the analytics read back: the key events in the order the play caused
+     them, the frame counter never going backwards within a run.
 
 Runs are deterministic: a fixed --seed, headless frames of 1/60 s, and
 returns of a whole day or more (the offline pay is capped there, so the
-seconds the runs themselves take never change it).
+seconds the runs themselves take never change it; the one shorter return,
+11 minutes for the free diamonds' wait, is checked against its own offer).
 """
 
 import json
@@ -177,13 +182,20 @@ with open(os.path.join(ROOT, "assets/tables/lvupExp.csv")) as f:
 
 
 def first_sale(p):
+    """The tutorial's first steps come with it: the finger on line 1 until it
+    sells (1), on its level button once a level is affordable (2), on the
+    panel's buy (6) and close (7) buttons, then on the player level (3)."""
     steps = flicks(200, 1200) + [
+        {"frame": 1200, "report": "tutorial-sold.json"},
         {"frame": 1210, "tap": line(1) + "/LevelButton/BeltUpBtn"},
         {"frame": 1250, "report": "line-levelup.json"},
         {"frame": 1250, "screenshot": "line-levelup.png"},
         {"frame": 1260, "tap": PANEL + "/upButton"},
+        {"frame": 1280, "report": "tutorial-bought.json"},
         {"frame": 1290, "tap": PANEL + "/closeButton"},
+        {"frame": 1320, "report": "tutorial-closed.json"},
     ] + flicks(1340, 2800) + [
+        {"frame": 2800, "screenshot": "tutorial-player-level.png"},
         {"frame": 2810, "tap": "MainUI/TopPanel/TopBG/UpBtn"},
         {"frame": 2870, "report": "player-levelup.json"},
         {"frame": 2870, "screenshot": "player-levelup.png"},
@@ -192,8 +204,33 @@ def first_sale(p):
     r = p.run("first-sale", 2900, steps)
     shown(p, "line-levelup.json", dialog="BeltLevelUpUI")
     shown(p, "player-levelup.json", dialog="UILevelUpPanel")
+    steps = [p.report(f)["guideIndex"] for f in (
+        "tutorial-sold.json", "line-levelup.json", "tutorial-bought.json", "tutorial-closed.json")]
+    expect(steps + [r["guideIndex"]] == [1, 2, 6, 7, 3],
+           f"the tutorial went through steps {steps + [r['guideIndex']]}", r)
     expect(r["level"] == 2 and r["engineDic"][0]["lv"] == 2 and r["dialogs"] == [],
            "the first sale did not reach line level 2 and player level 2", r)
+    return r
+
+
+def tutorial_offer(p):
+    """The tutorial's last step: the first offer, with the finger on the event
+    button, 15 s into a start; the offer's video (3 s) takes it. No offer
+    comes while the day's VIP boosts are left, so the player first uses the
+    five of them, 40 s each; the button is back only on the next start, so
+    a sitting each."""
+    for k in range(5):
+        boost = [{"frame": 200, "tap": "MainUI/EventBar/VipBoostButton"}]
+        if k == 0:
+            boost.append({"frame": 400, "screenshot": "vip-boost.png"})
+        p.run("vip-boost", 200 + 2460, boost)
+    r = screens(p, "tutorial-offer", 1600, [
+        {"frame": 1150, "screenshot": "tutorial-offer.png"},
+        {"frame": 1160, "tap": "MainUI/EventBar/eventBtn"},
+        {"frame": 1200, "report": "event-offer.json"},
+        {"frame": 1210, "tap": "MainUI/UITipPanel/PanelInfo/ADSAndDiamondButton/ADSButton"},
+    ], [("event-offer.json", "UITipPanel")])
+    expect(r["guideIndex"] == 5, "the first offer did not end the tutorial", r)
     return r
 
 
@@ -273,6 +310,8 @@ def grow_by_playing(p, r, until, most_days):
         for _ in range(4):
             before = (r["level"], r["maxUnlockEngineID"], r["engineDic"][0]["lv"], r["needExp"])
             r = spend(p, r)
+            if r.get("guideIndex") == 4:
+                r = tutorial_offer(p)
             if (r["level"], r["maxUnlockEngineID"], r["engineDic"][0]["lv"], r["needExp"]) == before:
                 break
         p.days += 1
@@ -334,19 +373,6 @@ def first_pest(p, r):
     expect(any(x["id"] == 0 and x["Fragment"] == 1 for x in r["pests"]),
            "the tap on the creature did not give pest 0 a fragment", r)
     return r
-
-
-def finish_tutorial(p):
-    """The tutorial's steps are not played yet: its end, which shows the
-    event bar's buttons, is written into the save as the tutorial would."""
-    save = os.path.join(p.data, "AAAA")
-    tool = os.path.join(p.bin, "scoopworks-save")
-    data = json.loads(subprocess.check_output([tool, "dump", save]))
-    data["guideIndex"] = 5
-    edited = os.path.join(p.out, "tutorial-done.json")
-    with open(edited, "w") as f:
-        json.dump(data, f)
-    subprocess.check_call([tool, "load", edited, save], stdout=subprocess.DEVNULL)
 
 
 def screens(p, name, frames, steps, checks):
@@ -441,6 +467,23 @@ def offer(p):
     ], [("offer.json", "UITipPanel")])
 
 
+def settings(p):
+    """The top bar's settings, and from them the privacy panel and the
+    language panel (a sitting each: a button closes the settings)."""
+    top = "MainUI/TopPanel/TopBG/SetBtn"
+    screens(p, "settings-privacy", 440, [
+        {"frame": 300, "tap": top},
+        {"frame": 340, "report": "settings.json"},
+        {"frame": 350, "tap": "MainUI/setUI/PanelInfo/secretBtn"},
+        {"frame": 400, "report": "privacy.json"},
+    ], [("settings.json", "SetUI"), ("privacy.json", "SecretUI")])
+    return screens(p, "settings-language", 440, [
+        {"frame": 300, "tap": top},
+        {"frame": 350, "tap": "MainUI/setUI/PanelInfo/languageBtn"},
+        {"frame": 400, "report": "language.json"},
+    ], [("language.json", "MyLanguageUI")])
+
+
 def analytics(p, order):
     """analytics.jsonl: the frame counter never goes back within a run (each
     run opens with the new or old player dimension), and the named events came
@@ -474,15 +517,17 @@ def main():
         r = grow_by_playing(p, r, lambda r: r["maxUnlockEngineID"] >= 4, 12)
         print(f"line 4 open after {p.days} days, {p.runs} runs, {p.frames} frames")
         r = first_pest(p, r)
-        finish_tutorial(p)
         r = pest_screen(p)
         r = shop(p)
         r = dashboard(p)
         r = offer(p)
+        r = settings(p)
         analytics(p, [
             "newPlayer", "Level-1/Start", "Guide_Drag", "PlayerLvUp_btn_Appear",
-            "PlayerLvUp_IsVIP_1Click", "OffLine_IsVIP_Appear", "OffLine_IsVIP_Click",
-            "OffLine_NotVIP_2Click_Ads:2", "Level-1/Complete", "Level-2/Start", "Level-2/Complete",
+            "Guide_PlayerLvUp", "PlayerLvUp_IsVIP_1Click", "OffLine_IsVIP_Appear",
+            "OffLine_IsVIP_Click", "OffLine_NotVIP_2Click_Ads:2", "Level-1/Complete",
+            "Level-2/Start", "Guide_Unlock", "VIPbuff_Click", "RandomEvent4_IconClick",
+            "Guide_Buff", "Level-2/Complete",
             "Level-3/Start", "reset_win_appear", "Reset01_Click", "Reset00_Ads:2",
             "Level-3/Complete", "Level-4/Start", "Quality_Appear", "Quality1_LvUp0",
             "Shop_Appear", "ShopFreeBouns_Ads:2", "ShopFreeDiamond_Ads:2", "ShopSkip1_Buy",

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The whole game played headless from an empty data folder: the first sale,
-# returns a day apart to the first rebirth, the first pest caught, and the
-# screens of the finished tutorial's factory, each checked open and kept as
+# The whole game played headless from an empty data folder: the tutorial
+# and the first sale, returns a day apart to the first rebirth, the first
+# pest caught, and every screen opened once, each checked open and kept as
 # a screenshot, then the analytics in order. tools/whole_game.py says what
 # each phase does and why it waits as long as it does.
 #
