@@ -72,9 +72,22 @@ void UIEvaluatePanel::Awake() {
 }
 
 void UIEvaluatePanel::Start() {
+    if (eng::ui::Text::language() == kArabic) mirrorSuggestions();
     reset();
     if (eng::GameObject* part = popIn.get()) playAtion(part->transform());
     dialog_parts::report("Judge_Appear");
+}
+
+void UIEvaluatePanel::mirrorSuggestions() {
+    eng::GameObject* options = commentPanel ? commentPanel->Find("Options") : nullptr;
+    if (!options) return;
+    for (const auto& row : options->children())
+        for (const char* part : {"Box", "Text"})
+            if (eng::GameObject* o = row->Find(part)) {
+                eng::ui::RectTransform& r = eng::ui::rectTransformOf(*o);
+                const eng::Vec2 at = r.anchoredPosition();
+                r.setAnchoredPosition({-at.x, at.y});
+            }
 }
 
 void UIEvaluatePanel::reset() {

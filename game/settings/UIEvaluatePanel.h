@@ -74,5 +74,9 @@ public:
 private:
     // Declined: one more refusal counted, the event sent, the prompt gone.
     void decline(const char* event);
+    // Arabic reads from the right: each suggestion's box goes to the right
+    // of its label.
+    void mirrorSuggestions();
+    static constexpr int kArabic = 7;
     bool m_closing = false;
 };

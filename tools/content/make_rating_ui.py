@@ -89,7 +89,7 @@ def option(i):
         {"type": "Toggle", "fields": {"graphic": "Box/Check", "isOn": False}}], [
         node("Box", [rect((88, 88), (-330, 0)), image("Rating/check_box", raycast=False)], [
             node("Check", [rect((76, 76), (4, 6)),
-                           image("UITextureGroups/icon_check", raycast=False)], active=False)]),
+                           image("UITextureGroups/icon_check", raycast=False)])]),
         node("Text", [rect((620, 90), (60, 0)),
                       text("", 40, CHOC_700, align="MiddleLeft", bold=False, fit=24)]),
     ])
