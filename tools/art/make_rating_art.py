@@ -43,7 +43,6 @@ def grad(gid, light, mid, deep):
             f'<stop offset="1" stop-color="{deep}"/></linearGradient>\n')
 
 
-OUTLINE = star(62, 27)
 FACE = star(62, 27)
 GLOSS = star(44, 19)
 
@@ -53,12 +52,18 @@ def shape(d, fill, stroke, width, extra=""):
             f'stroke-linejoin="round"{extra}/>\n')
 
 
+def layers(ink, face, shadow):
+    """The drop shadow, the 4 px ink rim (a 14 px stroke round the face, as
+    the rim of every UI piece) and the face; the empty and lit stars differ
+    only in their colours."""
+    return (shape(FACE, "#2E1A0E", "#2E1A0E", 14, f' fill-opacity="{shadow}" '
+                  f'stroke-opacity="{shadow}" transform="translate(5 8)"') +
+            shape(FACE, ink, ink, 14) + shape(FACE, face, face, 4))
+
+
 def empty_star():
     # A hollow slot in the panel: the well's cream, sunk by a darker top edge.
-    body = (shape(OUTLINE, "#2E1A0E", "#2E1A0E", 14, ' fill-opacity="0.18" stroke-opacity="0.18" '
-                  'transform="translate(5 8)"') +
-            shape(OUTLINE, "#C98540", "#C98540", 14) +
-            shape(FACE, "url(#slot)", "url(#slot)", 4) +
+    body = (layers("#C98540", "url(#slot)", 0.18) +
             f'  <path d="{star(62, 27, (80, 90))}" fill="#FFF3DF" fill-opacity="0.55" '
             f'clip-path="url(#inside)"/>\n')
     defs = grad("slot", "#E3BF88", "#EBCF9E", "#F5E2C2") + (
@@ -67,10 +72,7 @@ def empty_star():
 
 
 def lit_star():
-    body = (shape(OUTLINE, "#2E1A0E", "#2E1A0E", 14, ' fill-opacity="0.2" stroke-opacity="0.2" '
-                  'transform="translate(5 8)"') +
-            shape(OUTLINE, "#8A4B0B", "#8A4B0B", 14) +
-            shape(FACE, "url(#gold)", "url(#gold)", 4) +
+    body = (layers("#8A4B0B", "url(#gold)", 0.2) +
             f'  <path d="{GLOSS}" fill="#FFE070" fill-opacity="0.55"/>\n'
             '  <path d="M38 70 L63 66 L74 40" fill="none" stroke="#FFFFFF" stroke-opacity="0.85" '
             'stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>\n')
