@@ -362,6 +362,7 @@ void GameUIMgr::createEvaluate() {
     evaluatePanelUIClone = eng::Handle<eng::GameObject>(made);
     m_evaluateShownThisRun = true;
     game->preAutoOpenEvaluateTime = today;
+    // In the log of --report, so a scripted run shows when the prompt came.
     Ports::record("ratingPrompt()");
 }
 
