@@ -1,3 +1,4 @@
+#include "game/platform/MusicControl.h"
 #include "game/ui/GameUIMgr.h"
 
 #include "engine/core/FieldReader.h"
@@ -360,5 +361,6 @@ void GameUIMgr::PestIsCanOpen(int maxUnlockEngineID) {
 }
 
 void GameUIMgr::OpenGetNewItem(int pestId) {
+    MusicControl::play(soundType::dogEat);
     if (PestPanel* pests = pestUI.get()) pests->OpenGetNewItem(pestId);
 }

@@ -1,3 +1,4 @@
+#include "game/platform/MusicControl.h"
 #include "game/ui/UILevelUpPanel.h"
 
 #include "engine/core/FieldReader.h"
@@ -95,6 +96,7 @@ void UILevelUpPanel::OnDisable() {
 }
 
 void UILevelUpPanel::OnShow(int ticks) {
+    MusicControl::play(soundType::scoreRoll);
     m_videoPending = false;
     if (const GameDataMgr* data = GameDataMgr::getInst()) {
         if (auto* t = descriptsText.get()) data->setLanguageTxt(*t, 10);

@@ -1,3 +1,4 @@
+#include "game/platform/MusicControl.h"
 #include "game/ui/UIOfflinePanel.h"
 
 #include "engine/scene/GameObject.h"
@@ -105,6 +106,7 @@ std::optional<UIOfflinePanel::Offer> UIOfflinePanel::offer() const {
 void UIOfflinePanel::pay(int times) {
     m_paid = true;
     if (GameMgr* game = GameMgr::getInst()) game->addGold(goldNum * BigInteger(times), true);
+    MusicControl::play(soundType::getGold);
     if (GameUIMgr* main = dialog_parts::mainScreen()) main->isInOfflinePanel = false;
     gameObject().SetActive(false);
 }

@@ -1,3 +1,4 @@
+#include "game/platform/MusicControl.h"
 #include "game/ui/UITipPanel.h"
 
 #include "engine/scene/GameObject.h"
@@ -116,6 +117,7 @@ bool UITipPanel::isShown() const {
 }
 
 void UITipPanel::OnShow(gameEventType _type, int id) {
+    MusicControl::play(soundType::fashe);
     bind();
     myType = _type;
     const bool lineOffer = _type == gameEventType::none;
