@@ -54,8 +54,8 @@ void Audio::open(Output output) {
     }
     Mix_AllocateChannels(kMixerChannels);
     s.open = true;
-    log::info(std::string("sound: ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
-              " driver");
+    log::info(std::string("sound: ") +
+              (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + " driver");
     if (s.paused) Mix_Pause(-1);
 }
 
@@ -104,8 +104,8 @@ bool Audio::play(const std::shared_ptr<AudioClip>& clip, float volume) {
                 ++s.dropped;
                 return false;
             }
-            Mix_Volume(channel,
-                       static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+            Mix_Volume(channel, static_cast<int>(
+                                    std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
         }
     }
     ends.push_back(Time::unscaledTime() + clip->length());

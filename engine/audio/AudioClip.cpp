@@ -58,7 +58,8 @@ bool readWavInfo(std::string_view b, WavInfo& info, std::string& error) {
                 return false;
             }
         }
-        const std::uint32_t have = static_cast<std::uint32_t>(std::min<std::size_t>(size, b.size() - body));
+        const std::uint32_t have =
+            static_cast<std::uint32_t>(std::min<std::size_t>(size, b.size() - body));
         if (id == "fmt ") {
             if (have < 16) {
                 error = "format chunk too short";

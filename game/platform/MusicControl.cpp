@@ -9,15 +9,17 @@
 #include "game/core/Report.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
 namespace {
+// In the order of soundType, so a kind is its index.
 constexpr std::pair<const char*, MusicControl::Clip MusicControl::*> kClipFields[] = {
     {"fashe", &MusicControl::fashe},
     {"huishou", &MusicControl::huishou},
-    {"xiaohui", &MusicControl::xiaohui},
     {"pengzhuang", &MusicControl::pengzhuang},
+    {"xiaohui", &MusicControl::xiaohui},
     {"thunder", &MusicControl::thunder},
     {"dogEat", &MusicControl::dogEat},
     {"buttonClick", &MusicControl::buttonClick},
@@ -38,7 +40,8 @@ MusicControl::~MusicControl() {
 void MusicControl::Deserialize(eng::FieldReader& fields) {
     for (const auto& [key, member] : kClipFields) {
         std::string path;
-        if (fields.read(key, path)) this->*member = path.empty() ? nullptr : eng::AudioClip::load(path);
+        if (fields.read(key, path))
+            this->*member = path.empty() ? nullptr : eng::AudioClip::load(path);
     }
     fields.read("pretTime", pretTime);
 }
@@ -61,20 +64,10 @@ void MusicControl::leave() {
 }
 
 const MusicControl::Clip* MusicControl::clipOf(soundType type) const {
-    switch (type) {
-    case soundType::fashe: return &fashe;
-    case soundType::huishou: return &huishou;
-    case soundType::pengzhuang: return &pengzhuang;
-    case soundType::thunder: return &thunder;
-    case soundType::dogEat: return &dogEat;
-    case soundType::buttonClick: return &buttonClick;
-    case soundType::timeDown: return &timeDown;
-    case soundType::scoreRoll: return &scoreRoll;
-    case soundType::getGold: return &getGold;
-    // Its clip is set but never played.
-    case soundType::xiaohui: return nullptr;
-    }
-    return nullptr;
+    const auto index = static_cast<std::int32_t>(type);
+    // xiaohui has its clip but is never played.
+    if (type == soundType::xiaohui || index < 0 || index >= std::ssize(kClipFields)) return nullptr;
+    return &(this->*kClipFields[index].second);
 }
 
 void MusicControl::playSound(soundType type) {
@@ -82,7 +75,10 @@ void MusicControl::playSound(soundType type) {
     if (type == soundType::pengzhuang || type == soundType::thunder) {
         const float now = static_cast<float>(eng::Time::time());
         std::erase_if(soundTimes, [now](float t) { return now - t > kBurstWindow; });
-        if (soundTimes.size() > kBurstMax) return;
+        if (soundTimes.size() > kBurstMax) {
+            ++m_limited;
+            return;
+        }
         soundTimes.push_back(now);
     }
     const Clip* clip = clipOf(type);
@@ -95,6 +91,7 @@ void installSoundReport() {
         const MusicControl* control = MusicControl::getInst();
         v["on"] = control ? control->soundOpen : eng::PlayerPrefs::GetInt("soundOpen", 1) == 1;
         v["played"] = eng::Audio::played();
+        v["limited"] = control ? control->limited() : 0;
         v["dropped"] = eng::Audio::dropped();
     });
 }

@@ -58,8 +58,10 @@ public:
     void OnDestroy() override;
 
     void playSound(soundType type);
-    // Sounds this control started since it was made.
+    // Sounds this control started since it was made, and burst sounds the
+    // limiter held back.
     std::int64_t played() const { return m_played; }
+    std::int64_t limited() const { return m_limited; }
 
 private:
     void leave();
@@ -67,9 +69,11 @@ private:
 
     static inline MusicControl* inst = nullptr;
     std::int64_t m_played = 0;
+    std::int64_t m_limited = 0;
 };
 
 // Adds "sound" to --report: {"on": the switch, "played": clips started,
-// "dropped": copies the per-clip cap turned away}. Calling it again changes
+// "limited": burst sounds the limiter held back, "dropped": copies the
+// per-clip cap turned away}. Calling it again changes
 // nothing.
 void installSoundReport();

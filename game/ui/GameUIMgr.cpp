@@ -1,4 +1,3 @@
-#include "game/platform/MusicControl.h"
 #include "game/ui/GameUIMgr.h"
 
 #include "engine/core/FieldReader.h"
@@ -13,6 +12,7 @@
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataUtils.h"
 #include "game/lines/GatherAnimation.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"

@@ -1,4 +1,3 @@
-#include "game/platform/MusicControl.h"
 #include "game/ui/UILevelUpPanel.h"
 
 #include "engine/core/FieldReader.h"
@@ -11,6 +10,7 @@
 #include "game/data/GameDataMgr.h"
 #include "game/framework/BaseUI.h"
 #include "game/framework/FactoryControl.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/ui/LoadingADSPanel.h"
 

@@ -1,4 +1,3 @@
-#include "game/platform/MusicControl.h"
 #include "game/ui/UIOfflinePanel.h"
 
 #include "engine/scene/GameObject.h"
@@ -8,6 +7,7 @@
 #include "game/core/GameMgr.h"
 #include "game/data/Localization.h"
 #include "game/framework/BaseUI.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/ui/DialogParts.h"

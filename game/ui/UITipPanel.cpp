@@ -1,4 +1,3 @@
-#include "game/platform/MusicControl.h"
 #include "game/ui/UITipPanel.h"
 
 #include "engine/scene/GameObject.h"
@@ -13,6 +12,7 @@
 #include "game/framework/Adaptation.h"
 #include "game/framework/BaseUI.h"
 #include "game/lines/BeltScroll.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/Config.h"
 #include "game/ui/DialogParts.h"

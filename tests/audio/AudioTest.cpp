@@ -2,6 +2,7 @@
 // from the assets and what a broken one does.
 
 #include "engine/audio/Audio.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -20,7 +21,8 @@ namespace {
 // A mono 16-bit PCM file of the given length in samples.
 std::string wav(int samples, int rate = 22050, int format = 1, int bits = 16) {
     auto u32 = [](std::string& s, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            s.push_back(static_cast<char>(v >> (8 * i)));
     };
     auto u16 = [](std::string& s, std::uint16_t v) {
         s.push_back(static_cast<char>(v));
@@ -135,7 +137,8 @@ TEST_F(AudioTest, AMissingOrBrokenClipIsOneErrorNamingItThenSilence) {
         EXPECT_EQ(eng::AudioClip::load("Audio/float.wav"), nullptr);
     }
     ASSERT_EQ(log.errors.size(), 3u);
-    EXPECT_NE(log.errors[0].find("Resources/Audio/missing.wav"), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("Resources/Audio/missing.wav"), std::string::npos)
+        << log.errors[0];
     EXPECT_NE(log.errors[1].find("Resources/Audio/junk.wav"), std::string::npos) << log.errors[1];
     EXPECT_NE(log.errors[2].find("not integer PCM"), std::string::npos) << log.errors[2];
     EXPECT_FALSE(eng::Audio::play(nullptr, 1.0f));
@@ -183,7 +186,8 @@ TEST(ShippedClipsTest, AreShortSoftAndLeaveHeadroom) {
         EXPECT_GE(info.seconds(), 0.05) << file;
         EXPECT_LE(info.seconds(), 0.6) << file;
         // The samples are the file's last bytes.
-        const auto* s = reinterpret_cast<const std::int16_t*>(bytes->data() + bytes->size() - info.dataBytes);
+        const auto* s =
+            reinterpret_cast<const std::int16_t*>(bytes->data() + bytes->size() - info.dataBytes);
         const std::size_t n = info.dataBytes / 2;
         int peak = 0;
         for (std::size_t i = 0; i < n; ++i)

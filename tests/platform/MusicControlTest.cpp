@@ -1,12 +1,13 @@
 // The sound-effect player: its switch, its burst limiter, which kinds play,
 // and its place in the game scene.
 
+#include "game/platform/MusicControl.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Selectable.h"
-#include "game/platform/MusicControl.h"
 #include "tests/core/GameFixture.h"
 #include "tests/lines/GameSceneFixture.h"
 
@@ -36,11 +37,16 @@ protected:
         eng::GameObject& o = world->CreateObject("Sound");
         o.AddComponent<eng::AudioSource>();
         auto& mc = o.AddComponent<MusicControl>();
-        for (auto [clip, name] : {std::pair{&mc.fashe, "fashe"}, {&mc.huishou, "huishou"},
-                                  {&mc.xiaohui, "xiaohui"}, {&mc.pengzhuang, "pengzhuang"},
-                                  {&mc.thunder, "thunder"}, {&mc.dogEat, "dogEat"},
-                                  {&mc.buttonClick, "buttonClick"}, {&mc.timeDown, "timeDown"},
-                                  {&mc.scoreRoll, "scoreRoll"}, {&mc.getGold, "getGold"}})
+        for (auto [clip, name] : {std::pair{&mc.fashe, "fashe"},
+                                  {&mc.huishou, "huishou"},
+                                  {&mc.xiaohui, "xiaohui"},
+                                  {&mc.pengzhuang, "pengzhuang"},
+                                  {&mc.thunder, "thunder"},
+                                  {&mc.dogEat, "dogEat"},
+                                  {&mc.buttonClick, "buttonClick"},
+                                  {&mc.timeDown, "timeDown"},
+                                  {&mc.scoreRoll, "scoreRoll"},
+                                  {&mc.getGold, "getGold"}})
             *clip = eng::AudioClip::load(std::string("Audio/") + name);
         frames(1);
         return mc;
@@ -68,19 +74,20 @@ TEST_F(MusicControlTest, BurstKindsStartAtMostFourTimesIn018Seconds) {
     mc.playSound(soundType::thunder);
     EXPECT_EQ(heard.back(), "Audio/thunder.wav");
     EXPECT_EQ(heard.size(), 6u);
+    EXPECT_EQ(mc.limited(), 2);
 }
 
 TEST_F(MusicControlTest, EachKindPlaysItsOwnClipAndXiaohuiNone) {
     MusicControl& mc = bringUp();
-    for (soundType t : {soundType::fashe, soundType::huishou, soundType::dogEat,
-                        soundType::buttonClick, soundType::timeDown, soundType::scoreRoll,
-                        soundType::getGold, soundType::xiaohui, static_cast<soundType>(10),
-                        static_cast<soundType>(-1)})
+    for (soundType t :
+         {soundType::fashe, soundType::huishou, soundType::dogEat, soundType::buttonClick,
+          soundType::timeDown, soundType::scoreRoll, soundType::getGold, soundType::xiaohui,
+          static_cast<soundType>(10), static_cast<soundType>(-1)})
         mc.playSound(t);
-    EXPECT_EQ(heard, (std::vector<std::string>{"Audio/fashe.wav", "Audio/huishou.wav",
-                                               "Audio/dogEat.wav", "Audio/buttonClick.wav",
-                                               "Audio/timeDown.wav", "Audio/scoreRoll.wav",
-                                               "Audio/getGold.wav"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"Audio/fashe.wav", "Audio/huishou.wav", "Audio/dogEat.wav",
+                                        "Audio/buttonClick.wav", "Audio/timeDown.wav",
+                                        "Audio/scoreRoll.wav", "Audio/getGold.wav"}));
     EXPECT_EQ(mc.played(), 7);
 }
 
@@ -144,9 +151,9 @@ TEST_F(GameSoundTest, TheSceneCarriesEveryClipAndASaleSounds) {
     MusicControl* mc = MusicControl::getInst();
     ASSERT_NE(mc, nullptr);
     ASSERT_NE(mc->audioSource, nullptr);
-    for (const auto* clip : {&mc->fashe, &mc->huishou, &mc->xiaohui, &mc->pengzhuang, &mc->thunder,
-                             &mc->dogEat, &mc->buttonClick, &mc->timeDown, &mc->scoreRoll,
-                             &mc->getGold})
+    for (const auto* clip :
+         {&mc->fashe, &mc->huishou, &mc->xiaohui, &mc->pengzhuang, &mc->thunder, &mc->dogEat,
+          &mc->buttonClick, &mc->timeDown, &mc->scoreRoll, &mc->getGold})
         EXPECT_TRUE(*clip);
     heard.clear();
     line(1).sellItem(1, 1);

@@ -43,6 +43,12 @@ def envelope(i, total, attack, release, decay=None):
     return g
 
 
+def synth(seconds, attack, release, sample, decay=None):
+    """sample(i, t) for every sample of the clip, under envelope()."""
+    total = n(seconds)
+    return [sample(i, i / RATE) * envelope(i, total, attack, release, decay) for i in range(total)]
+
+
 def bell(freq, t, partials=((1.0, 1.0), (2.76, 0.35), (5.4, 0.12))):
     return sum(amp * math.sin(TAU * freq * ratio * t) for ratio, amp in partials)
 
@@ -64,137 +70,111 @@ class Lowpass:
 
 def click(rng):
     # A soft tap: a short rounded blip with a breath of noise.
-    total = n(0.06)
     lp = Lowpass(3000)
-    out = []
-    for i in range(total):
-        t = i / RATE
-        s = math.sin(TAU * 1250 * t) * 0.8 + lp(rng.uniform(-1, 1)) * 0.4
-        out.append(s * envelope(i, total, 0.002, 0.02, decay=0.015))
-    return out
+    return synth(0.06, 0.002, 0.02,
+                 lambda i, t: math.sin(TAU * 1250 * t) * 0.8 + lp(rng.uniform(-1, 1)) * 0.4,
+                 decay=0.015)
 
 
 def coins(rng):
     # Two bright bell strikes, the second a fifth above: coins landing.
-    total = n(0.45)
-    out = []
-    for i in range(total):
-        t = i / RATE
+    def sample(i, t):
         s = bell(1568, t) * math.exp(-t / 0.09)
         if t >= 0.08:
             u = t - 0.08
             s += bell(2349, u) * math.exp(-u / 0.14) * min(1.0, u / 0.003)
-        out.append(s * envelope(i, total, 0.003, 0.05))
-    return out
+        return s
+
+    return synth(0.45, 0.003, 0.05, sample)
 
 
 def whoosh(rng):
     # Noise swept up and back down through a low-pass: something flying in.
     total = n(0.38)
     lp1, lp2 = Lowpass(300), Lowpass(300)
-    out = []
-    for i in range(total):
+
+    def sample(i, t):
         p = i / total
         cutoff = 300 + 2600 * math.sin(math.pi * p) ** 2
         lp1.set(cutoff)
         lp2.set(cutoff)
-        s = lp2(lp1(rng.uniform(-1, 1)))
-        out.append(s * math.sin(math.pi * p) ** 1.5 * envelope(i, total, 0.02, 0.04))
-    return out
+        return lp2(lp1(rng.uniform(-1, 1))) * math.sin(math.pi * p) ** 1.5
+
+    return synth(0.38, 0.02, 0.04, sample)
 
 
 def pop(rng):
     # A bubble pop: a sine that drops quickly in pitch.
-    total = n(0.09)
-    phase = 0.0
-    out = []
-    for i in range(total):
-        t = i / RATE
-        f = 520 + 900 * math.exp(-t / 0.012)
-        phase += TAU * f / RATE
-        out.append(math.sin(phase) * envelope(i, total, 0.002, 0.03, decay=0.03))
-    return out
+    phase = [0.0]
+
+    def sample(i, t):
+        phase[0] += TAU * (520 + 900 * math.exp(-t / 0.012)) / RATE
+        return math.sin(phase[0])
+
+    return synth(0.09, 0.002, 0.03, sample, decay=0.03)
 
 
 def recycle(rng):
     # Two round notes stepping down: a thing put away.
-    total = n(0.26)
-    out = []
-    for i in range(total):
-        t = i / RATE
-        f = 784 if t < 0.11 else 523
-        u = t if t < 0.11 else t - 0.11
-        s = math.sin(TAU * f * t) * math.exp(-u / 0.07) * min(1.0, u / 0.004)
-        out.append(s * envelope(i, total, 0.004, 0.04))
-    return out
+    def sample(i, t):
+        f, u = (784, t) if t < 0.11 else (523, t - 0.11)
+        return math.sin(TAU * f * t) * math.exp(-u / 0.07) * min(1.0, u / 0.004)
+
+    return synth(0.26, 0.004, 0.04, sample)
 
 
 def poof(rng):
     # A soft puff of smoke.
-    total = n(0.2)
     lp = Lowpass(1200)
-    out = []
-    for i in range(total):
-        s = lp(rng.uniform(-1, 1))
-        out.append(s * envelope(i, total, 0.01, 0.08, decay=0.06))
-    return out
+    return synth(0.2, 0.01, 0.08, lambda i, t: lp(rng.uniform(-1, 1)), decay=0.06)
 
 
 def rumble(rng):
     # Distant thunder: twice-filtered noise over a low swell.
-    total = n(0.6)
     lp1, lp2 = Lowpass(160), Lowpass(160)
-    out = []
-    for i in range(total):
-        t = i / RATE
+
+    def sample(i, t):
         s = lp2(lp1(rng.uniform(-1, 1))) * 6 + 0.35 * math.sin(TAU * 55 * t)
-        swell = math.sin(math.pi * min(1.0, t / 0.6)) ** 0.7
-        out.append(s * swell * envelope(i, total, 0.04, 0.15))
-    return out
+        return s * math.sin(math.pi * min(1.0, t / 0.6)) ** 0.7
+
+    return synth(0.6, 0.04, 0.15, sample)
 
 
 def munch(rng):
     # Three quick bites: short crunchy bursts of filtered noise.
-    total = n(0.4)
     lp = Lowpass(1800)
     bites = (0.0, 0.13, 0.26)
-    out = []
-    for i in range(total):
-        t = i / RATE
+
+    def sample(i, t):
         g = 0.0
         for b in bites:
             u = t - b
             if 0 <= u < 0.11:
                 g = max(g, min(1.0, u / 0.006) * math.exp(-u / 0.03))
-        s = lp(rng.uniform(-1, 1)) + 0.3 * math.sin(TAU * 180 * t)
-        out.append(s * g * envelope(i, total, 0.003, 0.03))
-    return out
+        return (lp(rng.uniform(-1, 1)) + 0.3 * math.sin(TAU * 180 * t)) * g
+
+    return synth(0.4, 0.003, 0.03, sample)
 
 
 def tick(rng):
     # A wooden tick of a clock.
-    total = n(0.08)
-    out = []
-    for i in range(total):
-        t = i / RATE
-        s = math.sin(TAU * 950 * t) + 0.4 * math.sin(TAU * 2100 * t) * math.exp(-t / 0.006)
-        out.append(s * envelope(i, total, 0.001, 0.02, decay=0.018))
-    return out
+    return synth(0.08, 0.001, 0.02,
+                 lambda i, t: math.sin(TAU * 950 * t)
+                 + 0.4 * math.sin(TAU * 2100 * t) * math.exp(-t / 0.006),
+                 decay=0.018)
 
 
 def roll(rng):
     # A run of rising blips: numbers counting up.
-    total = n(0.5)
     step = 0.045
     notes = [523 * 2 ** (k / 12) for k in (0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17)]
-    out = []
-    for i in range(total):
-        t = i / RATE
+
+    def sample(i, t):
         k = min(int(t / step), len(notes) - 1)
         u = t - k * step
-        s = math.sin(TAU * notes[k] * t) * math.exp(-u / 0.02) * min(1.0, u / 0.002)
-        out.append(s * envelope(i, total, 0.002, 0.06))
-    return out
+        return math.sin(TAU * notes[k] * t) * math.exp(-u / 0.02) * min(1.0, u / 0.002)
+
+    return synth(0.5, 0.002, 0.06, sample)
 
 
 # Kind of sound -> recipe. The names are the game's sound kinds.
