@@ -3,6 +3,7 @@
 
 #include "engine/audio/Audio.h"
 
+#include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -10,6 +11,7 @@
 #include "tests/engine/EngineTestSupport.h"
 
 #include <SDL.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -142,6 +144,42 @@ TEST_F(AudioTest, AMissingOrBrokenClipIsOneErrorNamingItThenSilence) {
     EXPECT_NE(log.errors[1].find("Resources/Audio/junk.wav"), std::string::npos) << log.errors[1];
     EXPECT_NE(log.errors[2].find("not integer PCM"), std::string::npos) << log.errors[2];
     EXPECT_FALSE(eng::Audio::play(nullptr, 1.0f));
+}
+
+// The loop opens the output for its run and holds it while the app is away.
+TEST_F(AudioTest, AHeadlessRunHasTheDummyDeviceAndPausesItInTheBackground) {
+    struct sigaction oldInt {
+    }, oldTerm{};
+    sigaction(SIGINT, nullptr, &oldInt);
+    sigaction(SIGTERM, nullptr, &oldTerm);
+    struct Probe : eng::Component {
+        std::string driver;
+        std::vector<bool> pausedWhenTold;
+        void Update() override {
+            if (driver.empty() && eng::Audio::deviceOpen()) driver = SDL_GetCurrentAudioDriver();
+            if (eng::Time::frameCount() != 5) return;
+            for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+                SDL_Event e{};
+                e.type = type;
+                SDL_PushEvent(&e);
+            }
+        }
+        void OnApplicationPause(bool paused) override {
+            pausedWhenTold.push_back(paused && eng::Audio::paused());
+        }
+    };
+    eng::AppConfig config;
+    config.headless = true;
+    config.frames = 10;
+    eng::Application app(config);
+    auto& probe = app.world().CreateObject("P").AddComponent<Probe>();
+    EXPECT_EQ(app.run(), 0);
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    EXPECT_EQ(probe.driver, "dummy");
+    EXPECT_EQ(probe.pausedWhenTold, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(eng::Audio::paused());
+    EXPECT_FALSE(eng::Audio::deviceOpen()) << "the run closes what it opened";
 }
 
 TEST(WavInfoTest, RefusesWhatIsNotShortPcm) {
