@@ -97,16 +97,17 @@ bool Audio::play(const std::shared_ptr<AudioClip>& clip, float volume) {
         return false;
     }
     if (s.open) {
-        if (Mix_Chunk* chunk = clip->chunk()) {
-            const int channel = Mix_PlayChannel(-1, chunk, 0);
-            if (channel < 0) {
-                // Every channel busy: as with the cap, the new copy gives way.
-                ++s.dropped;
-                return false;
-            }
-            Mix_Volume(channel, static_cast<int>(
-                                    std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        // A clip the mixer cannot decode has said so once; it stays silent.
+        Mix_Chunk* chunk = clip->chunk();
+        if (!chunk) return false;
+        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        if (channel < 0) {
+            // Every channel busy: as with the cap, the new copy gives way.
+            ++s.dropped;
+            return false;
         }
+        Mix_Volume(channel,
+                   static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
     ends.push_back(Time::unscaledTime() + clip->length());
     ++s.played;
