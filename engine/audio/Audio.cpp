@@ -106,8 +106,9 @@ bool Audio::play(const std::shared_ptr<AudioClip>& clip, float volume) {
             ++s.dropped;
             return false;
         }
-        Mix_Volume(channel,
-                   static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        // Softer over copies already sounding (see the header).
+        const float gain = std::clamp(volume, 0.0f, 1.0f) / static_cast<float>(ends.size() + 1);
+        Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
     }
     ends.push_back(Time::unscaledTime() + clip->length());
     ++s.played;

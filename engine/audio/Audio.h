@@ -9,7 +9,10 @@
 // The same clip never plays more than kCopiesPerClip times at once. A copy
 // asked for beyond that is dropped (not the oldest cut short): the copies
 // already playing are identical, so the dropped one would add only loudness,
-// while cutting a sounding copy clicks. The count uses the clip's length on
+// while cutting a sounding copy clicks. A copy that starts over n sounding
+// copies of its clip plays at 1/(n+1) of its volume: four copies started in
+// the same frame, in phase, add up to about twice one copy, not four times,
+// so clips peaking at -6 dBFS do not clip. The count uses the clip's length on
 // the engine's unscaled clock, so it holds the same with or without a device
 // and stands still in the background like everything else.
 
