@@ -13,6 +13,7 @@
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataUtils.h"
 #include "game/lines/GatherAnimation.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
@@ -402,5 +403,6 @@ void GameUIMgr::PestIsCanOpen(int maxUnlockEngineID) {
 }
 
 void GameUIMgr::OpenGetNewItem(int pestId) {
+    MusicControl::play(soundType::dogEat);
     if (PestPanel* pests = pestUI.get()) pests->OpenGetNewItem(pestId);
 }
