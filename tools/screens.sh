@@ -182,6 +182,31 @@ JSON
  {"frame": 7430, "screenshot": "$o/rating-5.png"}]
 JSON
   run --frames 7440 --data-dir "$work/rate" --script "$work/s.json"
+  # The settings panel from the top bar, and from its privacy button the
+  # consent panel's data page (the desktop's stand-in for the platform's
+  # dialog) and the list of what is collected.
+  grow "$work/set" 8 "1:12 2:30 3:5" "4"
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "tap": "MainUI/TopPanel/TopBG/SetBtn"},
+ {"frame": 340, "screenshot": "$o/settings.png"},
+ {"frame": 350, "tap": "MainUI/setUI/PanelInfo/secretBtn"},
+ {"frame": 390, "screenshot": "$o/consent-data.png"},
+ {"frame": 400, "tap": "MainUI/secretUI/dataMgrUI/btnbg/collectBtn"},
+ {"frame": 440, "screenshot": "$o/consent-collected.png"}]
+JSON
+  run --frames 450 --data-dir "$work/set" --script "$work/s.json"
+  # A player in the EU who has not agreed: the consent page at the start, its
+  # details, and the page that asks again after a decline.
+  grow "$work/eu" 8 "1:12 2:30 3:5" "4"
+  echo '{"isEU": "1"}' >"$work/eu/platform.json"
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "screenshot": "$o/consent.png"},
+ {"frame": 310, "tap": "MainUI/secretUI/startUI/askbg/detailsBtn"},
+ {"frame": 340, "screenshot": "$o/consent-details.png"},
+ {"frame": 350, "tap": "MainUI/secretUI/startUI/askbg/declineBtn"},
+ {"frame": 390, "screenshot": "$o/consent-reask.png"}]
+JSON
+  run --frames 400 --data-dir "$work/eu" --script "$work/s.json"
 
   "$bin/scoopworks-preview" Prefabs/UI/languagePanelUI --out "$o/language.png" --language "$id" \
     >/dev/null 2>>"$work/log"

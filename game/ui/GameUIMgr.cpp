@@ -144,6 +144,14 @@ void GameUIMgr::openLanguageUI(bool isStart) {
 }
 
 void GameUIMgr::openSecret(bool isGameStart) {
+    createConsentPanel(isGameStart);
+}
+
+void GameUIMgr::openDataMgr() {
+    if (ConsentPanel* panel = createConsentPanel(false)) panel->showDataMgr();
+}
+
+ConsentPanel* GameUIMgr::createConsentPanel(bool isGameStart) {
     eng::GameObject* made = createPanel(kSecretPath);
     ConsentPanel* panel = made ? made->GetComponent<ConsentPanel>() : nullptr;
     if (!panel) {
@@ -152,16 +160,18 @@ void GameUIMgr::openSecret(bool isGameStart) {
         eng::log::error(std::string("main screen: ") + kSecretPath +
                         " has no consent panel; the player was not asked");
         if (isGameStart) showOfflineEarn(true);
-        return;
+        return nullptr;
     }
     eng::Handle<GameUIMgr> self(this);
     eng::Handle<eng::GameObject> panelObject(made);
     panel->showStart([self, panelObject, isGameStart] {
-        if (GameUIMgr* me = self.get(); me && isGameStart) me->showOfflineEarn(true);
         if (GameMgr* game = GameMgr::getInst()) game->secretAgree = true;
+        // After the agreement: the earnings dialog sends its analytics.
+        if (GameUIMgr* me = self.get(); me && isGameStart) me->showOfflineEarn(true);
         if (eng::GameObject* o = panelObject.get())
             if (auto* world = eng::World::current()) world->Destroy(*o);
     });
+    return panel;
 }
 
 void GameUIMgr::openSetUI() {

@@ -29,6 +29,7 @@ class Button;
 class Text;
 } // namespace eng::ui
 class BeltLevelUpPanel;
+class ConsentPanel;
 class GatherAnimationController;
 class LoadingADSPanel;
 class NoEnoughTip;
@@ -53,6 +54,9 @@ public:
     // first-start language choice runs.
     void openLanguageUI(bool isStart);
     void openSecret(bool isGameStart);
+    // The consent panel on its data page: what is collected, and the
+    // deletion of the saved data. Agreeing there records the consent.
+    void openDataMgr();
     void openSetUI();
     void openTip(TipType type, CommonWorkFlow::Callback<int> callBack, int tipInt,
                  const std::string& tipStr);
@@ -151,6 +155,10 @@ private:
     // A template of the main UI root made under it; nullptr when the
     // template does not exist (yet), logged once as information.
     eng::GameObject* createPanel(const char* path);
+    // The consent panel on its first page; its acceptance records the
+    // agreement (and at the start offers the earnings). nullptr, logged,
+    // without the template.
+    ConsentPanel* createConsentPanel(bool isGameStart);
     void startUp();
     void bindVipBoostButton();
 
