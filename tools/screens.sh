@@ -163,6 +163,25 @@ JSON
   "$bin/scoopworks-preview" Prefabs/Preview/PestCatchShow --out "$o/pest-catch.png" \
     --language "$id" --frames 40 >/dev/null 2>>"$work/log"
 
+  # The rating prompt, offered at the 120th second of a new game: before a
+  # choice, four stars, the feedback page with a suggestion ticked; then, in
+  # a second game, five stars.
+  rm -rf "$work/rate"
+  cat >"$work/s.json" <<JSON
+[{"frame": 7400, "screenshot": "$o/rating.png"},
+ {"frame": 7410, "tap": "MainUI/EvaluatePanel/ScorePanel/Stars/Star3"},
+ {"frame": 7430, "screenshot": "$o/rating-4.png"},
+ {"frame": 7440, "tap": "MainUI/EvaluatePanel/ScorePanel/ContinueButton"},
+ {"frame": 7450, "tap": "MainUI/EvaluatePanel/CommentPanel/Options/Option1"},
+ {"frame": 7470, "screenshot": "$o/rating-feedback.png"}]
+JSON
+  run --frames 7480 --data-dir "$work/rate" --script "$work/s.json"
+  rm -rf "$work/rate"
+  cat >"$work/s.json" <<JSON
+[{"frame": 7410, "tap": "MainUI/EvaluatePanel/ScorePanel/Stars/Star4"},
+ {"frame": 7430, "screenshot": "$o/rating-5.png"}]
+JSON
+  run --frames 7440 --data-dir "$work/rate" --script "$work/s.json"
   # The settings panel from the top bar, and from its privacy button the
   # consent panel's data page (the desktop's stand-in for the platform's
   # dialog) and the list of what is collected.

@@ -9,9 +9,11 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
+#include "game/core/GameController.h"
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataUtils.h"
 #include "game/lines/GatherAnimation.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
@@ -336,12 +338,53 @@ void GameUIMgr::onVipBoostClick() {
     designEvent("VIPbuff_Click");
 }
 
-// ---- hooks of pieces still to come ----
-void GameUIMgr::autoOpenEvaluateUI() {}
-void GameUIMgr::autoOpenEvaluateUIWait() {}
-void GameUIMgr::createEvaluate() {}
-void GameUIMgr::haveWaitEvaluate() {}
-void GameUIMgr::autoOpenEvaluate() {}
+// ---- rating prompt ----
+bool GameUIMgr::mayAskForRating() {
+    const GameMgr* game = GameMgr::getInst();
+    return game && !game->isEvaluate && game->rejectEvaluateNum <= 5;
+}
+
+void GameUIMgr::autoOpenEvaluateUI() {
+    if (!mayAskForRating() || evaluatePanelUIClone.get()) return;
+    if (GameMgr::getInst()->playTime >= Config::startEvaluateTime)
+        createEvaluate();
+    else
+        haveWaitEvaluateFlag = true;
+}
+
+void GameUIMgr::autoOpenEvaluateUIWait() {
+    // The waiting request of every run is set before anyone asked, so it
+    // must not bring the prompt back to a player who rated or refused it.
+    if (!mayAskForRating()) {
+        haveWaitEvaluateFlag = false;
+        return;
+    }
+    if (haveWaitEvaluateFlag) createEvaluate();
+}
+
+void GameUIMgr::createEvaluate() {
+    haveWaitEvaluateFlag = false;
+    GameMgr* game = GameMgr::getInst();
+    if (!game || evaluatePanelUIClone.get() || m_evaluateShownThisRun) return;
+    const std::string today = GameDataUtils::getCurDayString();
+    if (game->preAutoOpenEvaluateTime == today || GameController::NotNetWork()) return;
+    eng::GameObject* made = createPanel(kEvaluatePath);
+    if (!made) return;
+    evaluatePanelUIClone = eng::Handle<eng::GameObject>(made);
+    m_evaluateShownThisRun = true;
+    game->preAutoOpenEvaluateTime = today;
+    // In the log of --report, so a scripted run shows when the prompt came.
+    Ports::record("ratingPrompt()");
+}
+
+// The play timer's 120th and 600th seconds.
+void GameUIMgr::haveWaitEvaluate() {
+    autoOpenEvaluateUIWait();
+}
+void GameUIMgr::autoOpenEvaluate() {
+    autoOpenEvaluateUI();
+}
+
 void GameUIMgr::showGuide(bool show) {
     if (Guide* g = guide_.get()) g->showHide(show);
 }
@@ -370,5 +413,6 @@ void GameUIMgr::PestIsCanOpen(int maxUnlockEngineID) {
 }
 
 void GameUIMgr::OpenGetNewItem(int pestId) {
+    MusicControl::play(soundType::dogEat);
     if (PestPanel* pests = pestUI.get()) pests->OpenGetNewItem(pestId);
 }

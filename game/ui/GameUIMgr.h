@@ -6,10 +6,12 @@
 // start-up sequence, counts the open windows, routes tip requests, keeps the
 // dashboard's countdown and runs the daily VIP boost button.
 //
-// Hooks kept for later work, empty on purpose: the shop, the pest panel,
-// the tutorial pointer and the rating prompt.
+// It decides when the rating prompt is offered: after two minutes of play
+// at the earliest, at most once a day and once a run, only online, and no
+// more once the player has rated or declined it six times.
 
 #include "engine/core/Math.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/ObjectRef.h"
 #include "game/base/Ports.h"
 #include "game/framework/Callback.h"
@@ -81,9 +83,13 @@ public:
     // "hours:minutes:seconds" without leading zeros; days count as 24 hours.
     static std::string dashboardTimeText(std::int64_t seconds);
 
-    // Hooks of pieces still to come; they do nothing yet.
+    // A request for the rating prompt: opened now after two minutes of
+    // play, else left waiting for the 120th second.
     void autoOpenEvaluateUI();
+    // Opens the prompt if a request is waiting.
     void autoOpenEvaluateUIWait();
+    // Opens the prompt unless one is up, one was shown today or this run, or
+    // the device is offline. Every call ends the wait.
     void createEvaluate();
 
     // The seconds the offline dialog pays for an absence, or none below a
@@ -135,9 +141,13 @@ public:
     // Templates made on demand.
     static constexpr const char* kSecretPath = "Prefabs/UI/secretUI";
     static constexpr const char* kSetPath = "Prefabs/UI/setUI";
+    static constexpr const char* kEvaluatePath = "Prefabs/UI/EvaluatePanel";
 
     // ---- state ----
     bool haveWaitEvaluateFlag = true;
+    // The rating prompt while it exists; it destroys itself, and this then
+    // reads empty.
+    eng::Handle<eng::GameObject> evaluatePanelUIClone;
     bool isInOfflinePanel = false;
     std::string dashboardTimeString;
 
@@ -152,7 +162,12 @@ private:
     void startUp();
     void bindVipBoostButton();
 
+    // Whether the player may still be asked to rate at all.
+    static bool mayAskForRating();
+
     static inline GameUIMgr* inst = nullptr;
+    // A run that passes midnight must still not ask twice.
+    bool m_evaluateShownThisRun = false;
     int m_openWindowCount = 0;
     bool m_vipBound = false;
 };
