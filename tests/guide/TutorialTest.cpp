@@ -217,7 +217,8 @@ TEST_F(TutorialTest, ARestartResumesAtTheSavedStep) {
     killAndRestart();
     EXPECT_EQ(game->guideIndex, 2);
     seconds(1.5);
-    EXPECT_FALSE(guide().isGuiding());
+    EXPECT_FALSE(guide().isGuiding()) << "the drag step again after it was done";
+    line(1).sellItem(1, 1);
     openLinePanel();
     seconds(0.4);
     expectFinger(6, levelPanel().gameObject());
@@ -230,6 +231,7 @@ TEST_F(TutorialTest, ARestartResumesAtTheSavedStep) {
     EXPECT_EQ(game->guideIndex, 7);
     fillExperience();
     expectFinger(3, topPanel());
+    EXPECT_EQ(guideEvents(), std::vector<std::string>{"Guide_Drag"});
 }
 
 TEST_F(TutorialTest, AFinishedTutorialIsNotTakenBack) {
