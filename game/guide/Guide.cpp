@@ -50,7 +50,9 @@ const std::array<Placement, 7> kPlacements{{
     {"point_1", false, {0.89f, -0.57f, 0.0f}, {}, {}, false},
     {"point_1", true, {40.0f, -32.0f, 0.0f}, eng::Vec3{120.0f, 120.0f, 1.0f}, {}, false},
     {"point_1", true, {-66.0f, -464.0f, 0.0f}, {}, {}, true},
-    {"point_1", true, {332.0f, 420.0f, 0.0f}, {}, -54.0f, true},
+    // The level-up panel's close button is higher and further out than the
+    // finger would reach from (332, 420): the tip touches its lower-left rim.
+    {"point_1", true, {392.0f, 458.0f, 0.0f}, {}, -54.0f, true},
 }};
 
 float safeRatio(float a, float b) {
