@@ -199,9 +199,14 @@ TEST_F(TutorialTest, AnOfferLeftToDrainIsOfferedAgain) {
     seconds(10.5);
     EXPECT_FALSE(offerShown());
     expectDone(4);
-    seconds(90.0);
+    // The next offer comes while a window is open: the finger waits for it.
+    seconds(89.0);
+    openLinePanel();
+    seconds(1.0);
     ASSERT_TRUE(offerShown());
-    expectFinger(5, *node("eventBtn"));
+    expectFinger(5, *node("eventBtn"), false);
+    pressPanel("bg/closeButton");
+    expectFinger(5, *node("eventBtn"), true);
 }
 
 TEST_F(TutorialTest, ARestartResumesAtTheSavedStep) {
