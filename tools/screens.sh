@@ -24,6 +24,18 @@ game() {
 
 source "$(dirname "$0")/lib/play-setup.sh"
 
+# Changes a save made by grow: a Python statement on the archive as `s`.
+edit_save() { # dir statement
+  "$bin/scoopworks-save" dump "$1/AAAA" >"$1/edit.json"
+  python3 - "$1/edit.json" "$2" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+exec(sys.argv[2])
+json.dump(s, open(sys.argv[1], "w"))
+PY
+  "$bin/scoopworks-save" load "$1/edit.json" "$1/AAAA" >/dev/null
+}
+
 for lang in en:1 zh:0 ar:7; do
   name="${lang%%:*}"; id="${lang##*:}"
   o="$out/$name"
@@ -207,6 +219,28 @@ JSON
  {"frame": 390, "screenshot": "$o/consent-reask.png"}]
 JSON
   run --frames 400 --data-dir "$work/eu" --script "$work/s.json"
+  # The tutorial, one shot per step in the order played: 1 (drag line 1),
+  # 2 (its level button), 6 and 7 (buy, then close, in the level-up panel),
+  # 3 (level up), 4 (open line 2), 5 (the first event offer).
+  rm -rf "$work/t1"
+  run --frames 260 --data-dir "$work/t1" --screenshot "$o/tutorial-1.png"
+  grow "$work/t2" 1 "1:1" "2" 1
+  edit_save "$work/t2" 's["gold"] = "2000"'
+  cat >"$work/s.json" <<JSON
+[{"frame": 260, "screenshot": "$o/tutorial-2.png"},
+ {"frame": 270, "tap": "LineManager/line0_1/EngineUI/LevelButton/BeltUpBtn"},
+ {"frame": 330, "screenshot": "$o/tutorial-6.png"},
+ {"frame": 340, "tap": "MainUI/BeltLevelUpUI/bg/upButton"},
+ {"frame": 370, "screenshot": "$o/tutorial-7.png"}]
+JSON
+  run --frames 380 --data-dir "$work/t2" --script "$work/s.json"
+  grow "$work/t3" 1 "1:2" "2" 7
+  edit_save "$work/t3" 's["needExp"] = "0"'
+  run --frames 260 --data-dir "$work/t3" --screenshot "$o/tutorial-3.png"
+  grow "$work/t4" 5 "1:10" "2" 3
+  run --frames 260 --data-dir "$work/t4" --screenshot "$o/tutorial-4.png"
+  NO_VIP_BOOSTS=1 grow "$work/t5" 5 "1:10 2:1" "3" 4
+  run --frames 1060 --data-dir "$work/t5" --screenshot "$o/tutorial-5.png"
 
   "$bin/scoopworks-preview" Prefabs/UI/languagePanelUI --out "$o/language.png" --language "$id" \
     >/dev/null 2>>"$work/log"

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
 #include "game/framework/AnimationHelpers.h"
@@ -17,6 +18,9 @@
 
 namespace {
 
+// Where a position is measured from on a target with a rectangle.
+enum class From { Centre, TopEdge };
+
 struct Placement {
     const char* clip;
     bool keepWorld;     // attached keeping its world size and turn
@@ -24,19 +28,31 @@ struct Placement {
     std::optional<eng::Vec3> scale;
     std::optional<float> rotation; // degrees about z
     bool showAtOnce;               // otherwise only while no window is open
+    From from = From::Centre;
 };
 
 // Steps 1..7. The world-space targets (line 1, the line panel, the unlock
 // panel) take world units; the canvas targets keep the finger's world size
-// or get a size in canvas pixels.
+// or get a size in canvas pixels, and positions on them are measured from
+// the middle of their rectangle, wherever its pivot is.
 const std::array<Placement, 7> kPlacements{{
     {"point", false, {-0.9f, 0.86f, 0.0f}, {}, {}, true},
     {"point_1", false, {2.43f, 3.28f, 0.0f}, {}, {}, true},
-    {"point_1", true, {430.0f, -20.0f, 0.0f}, eng::Vec3{150.0f, 150.0f, 1.0f}, {}, false},
+    // The top bar covers the screen; its level-up button sits left of the
+    // settings, 120-230 units below the top.
+    {"point_1",
+     true,
+     {300.0f, -215.0f, 0.0f},
+     eng::Vec3{150.0f, 150.0f, 1.0f},
+     {},
+     false,
+     From::TopEdge},
     {"point_1", false, {0.89f, -0.57f, 0.0f}, {}, {}, false},
     {"point_1", true, {40.0f, -32.0f, 0.0f}, eng::Vec3{120.0f, 120.0f, 1.0f}, {}, false},
     {"point_1", true, {-66.0f, -464.0f, 0.0f}, {}, {}, true},
-    {"point_1", true, {332.0f, 420.0f, 0.0f}, {}, -54.0f, true},
+    // The level-up panel's close button is higher and further out than the
+    // finger would reach from (332, 420): the tip touches its lower-left rim.
+    {"point_1", true, {392.0f, 458.0f, 0.0f}, {}, -54.0f, true},
 }};
 
 float safeRatio(float a, float b) {
@@ -79,6 +95,14 @@ void attach(eng::GameObject& finger, eng::Transform& parent, bool keepWorld) {
     tr.setLocalScale({safeRatio(worldScale.x, ps.x), safeRatio(worldScale.y, ps.y),
                       safeRatio(worldScale.z, ps.z)});
     tr.setLocalRotation(worldTurn - parent.rotation());
+}
+
+eng::Vec3 origin(eng::Transform& target, From from) {
+    const auto* rt = target.gameObject().GetComponent<eng::ui::RectTransform>();
+    if (!rt) return {};
+    const eng::Rect r = rt->rect();
+    const float y = from == From::TopEdge ? r.yMax() : r.y + r.height * 0.5f;
+    return {r.x + r.width * 0.5f, y, 0.0f};
 }
 
 } // namespace
@@ -124,7 +148,7 @@ void Guide::createGuide(int index, eng::Transform* parentTR) {
     aniName = p.clip;
     if (auto* anim = clone->GetComponent<CommonWorkFlow::ControlAnimation>()) anim->play(aniName);
     eng::Transform& tr = clone->transform();
-    tr.setLocalPosition(p.position);
+    tr.setLocalPosition(p.position + origin(*parentTR, p.from));
     if (p.scale) tr.setLocalScale(*p.scale);
     if (p.rotation) tr.setLocalRotation(*p.rotation);
     const MainScreenPort* main = Ports::mainScreen();

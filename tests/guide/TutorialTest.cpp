@@ -199,9 +199,14 @@ TEST_F(TutorialTest, AnOfferLeftToDrainIsOfferedAgain) {
     seconds(10.5);
     EXPECT_FALSE(offerShown());
     expectDone(4);
-    seconds(90.0);
+    // The next offer comes while a window is open: the finger waits for it.
+    seconds(89.0);
+    openLinePanel();
+    seconds(1.0);
     ASSERT_TRUE(offerShown());
-    expectFinger(5, *node("eventBtn"));
+    expectFinger(5, *node("eventBtn"), false);
+    pressPanel("bg/closeButton");
+    expectFinger(5, *node("eventBtn"), true);
 }
 
 TEST_F(TutorialTest, ARestartResumesAtTheSavedStep) {
@@ -217,7 +222,8 @@ TEST_F(TutorialTest, ARestartResumesAtTheSavedStep) {
     killAndRestart();
     EXPECT_EQ(game->guideIndex, 2);
     seconds(1.5);
-    EXPECT_FALSE(guide().isGuiding());
+    EXPECT_FALSE(guide().isGuiding()) << "the drag step again after it was done";
+    line(1).sellItem(1, 1);
     openLinePanel();
     seconds(0.4);
     expectFinger(6, levelPanel().gameObject());
@@ -230,6 +236,7 @@ TEST_F(TutorialTest, ARestartResumesAtTheSavedStep) {
     EXPECT_EQ(game->guideIndex, 7);
     fillExperience();
     expectFinger(3, topPanel());
+    EXPECT_EQ(guideEvents(), std::vector<std::string>{"Guide_Drag"});
 }
 
 TEST_F(TutorialTest, AFinishedTutorialIsNotTakenBack) {

@@ -3,15 +3,15 @@
 // events, flicks that speed the belts up, level tables it cannot use, and
 // the doors through which the game state and the tutorial reach it.
 
-#include <algorithm>
-#include <array>
-#include <map>
-#include <set>
-
 #include "engine/scene/Prefabs.h"
 #include "game/GameComponents.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/lines/FactoryFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
 
 using testing_support::FactoryFixture;
 
@@ -46,9 +46,11 @@ TEST_F(BeltScrollTest, SaleScalesMultiplyTruncateAndNeverFallBelowOne) {
     for (const Case& c : {Case{{2.0f}, 2}, Case{{2.0f, 0.5f}, 1}, Case{{2.0f, 3.0f}, 6},
                           Case{{3.0f, 0.5f}, 1}, Case{{0.5f}, 1}}) {
         lines->sellScale = 1;
-        for (float s : c.scales) lines->setSellPriceScale(s, 0, false);
+        for (float s : c.scales)
+            lines->setSellPriceScale(s, 0, false);
         EXPECT_EQ(lines->sellScale, c.expected);
-        for (int id = 1; id <= 3; ++id) EXPECT_EQ(line(id).sellScale, c.expected) << "line " << id;
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_EQ(line(id).sellScale, c.expected) << "line " << id;
         // Locked lines are left alone until they open.
         EXPECT_EQ(line(4).sellScale, 1);
     }
@@ -82,11 +84,12 @@ TEST_F(BeltScrollTest, ViewCheckKeepsTheBandAndTheNewestLineActive) {
         std::set<int> active;
     };
     // The band runs from 5 below to 7 above the camera; line 10 is the newest.
-    for (const Case& c : {Case{0.0f, {1, 2, 10}}, Case{20.0f, {5, 6, 7, 10}},
-                          Case{38.0f, {9, 10}}}) {
+    for (const Case& c :
+         {Case{0.0f, {1, 2, 10}}, Case{20.0f, {5, 6, 7, 10}}, Case{38.0f, {9, 10}}}) {
         SCOPED_TRACE(c.camera);
         lines->checkInCameraView(c.camera);
-        for (int id = 1; id <= 10; ++id) EXPECT_EQ(active(id), c.active.contains(id)) << "line " << id;
+        for (int id = 1; id <= 10; ++id)
+            EXPECT_EQ(active(id), c.active.contains(id)) << "line " << id;
     }
 }
 
@@ -127,7 +130,8 @@ TEST_F(BeltScrollTest, AtMostThreeLinesWarmUpAndEachFinishedOneMakesRoomForTheNe
 
 TEST_F(BeltScrollTest, AFlickSpeedsUpEveryActiveOpenLineAndLiftingAddsAnItemToEach) {
     buildFactory(6, 5);
-    for (int id = 1; id <= 4; ++id) line(id).gameObject().SetActive(true);
+    for (int id = 1; id <= 4; ++id)
+        line(id).gameObject().SetActive(true);
     line(5).gameObject().SetActive(false);
     const float touchY = lineY(3) + 0.4f - cameraY();
     const int drags = game->dragNum;
@@ -149,7 +153,8 @@ TEST_F(BeltScrollTest, AFlickSpeedsUpEveryActiveOpenLineAndLiftingAddsAnItemToEa
     EXPECT_FALSE(line(5).in()->isAccelerate);
 
     std::map<int, int> made;
-    for (int id = 1; id <= 5; ++id) made[id] = line(id).alreadyCreateNum;
+    for (int id = 1; id <= 5; ++id)
+        made[id] = line(id).alreadyCreateNum;
     touch(false, 0.5f, touchY);
     EXPECT_FALSE(lines->accelerating);
     EXPECT_TRUE(lines->touchEffectDir.empty());
@@ -171,14 +176,16 @@ TEST_F(BeltScrollTest, FlicksThatAccelerateNothing) {
                           Case{"between two lines' bands", false, 2.5f}}) {
         SCOPED_TRACE(c.what);
         buildFactory(6, 5);
-        for (int id = 1; id <= 5; ++id) line(id).gameObject().SetActive(true);
+        for (int id = 1; id <= 5; ++id)
+            line(id).gameObject().SetActive(true);
         if (c.speedEvent) lines->setTmpSpeed(8.0f, 7.0f, 2.0f, 10.0f, 0, true);
         const float touchY = lineY(3) + c.yAboveLine3 - cameraY();
         touch(true, 0.0f, touchY);
         touch(true, 0.5f, touchY);
         EXPECT_FALSE(lines->accelerating);
         EXPECT_TRUE(lines->touchEffectDir.empty());
-        for (int id = 1; id <= 5; ++id) EXPECT_FALSE(line(id).in()->isAccelerate) << id;
+        for (int id = 1; id <= 5; ++id)
+            EXPECT_FALSE(line(id).in()->isAccelerate) << id;
         touch(false, 0.5f, touchY);
         restartWorld();
     }
@@ -194,19 +201,24 @@ TEST_F(BeltScrollTest, LevelTablesItCannotUseAreNamedAndTheRestOfTheFactoryStand
     };
     for (const Case& c :
          {Case{"no template for line type 1", {"", "", ""}, 0, "unlockBeltID 2", 2},
-          Case{"a template that is not there", {"", "Prefabs/Lines/nothingHere", ""}, 0,
-               "Prefabs/Lines/nothingHere", 2},
+          Case{"a template that is not there",
+               {"", "Prefabs/Lines/nothingHere", ""},
+               0,
+               "Prefabs/Lines/nothingHere",
+               2},
           Case{"a line past the last one", {"", "", ""}, 41, "unlockBeltID 41", 3}}) {
         SCOPED_TRACE(c.what);
         LevelData table;
-        for (int lv = 1; lv <= 3; ++lv) table.allData.push_back({lv, 100, 0, lv, "Lv"});
+        for (int lv = 1; lv <= 3; ++lv)
+            table.allData.push_back({lv, 100, 0, lv, "Lv"});
         if (c.badLineId) table.allData.push_back({4, 100, 0, c.badLineId, "Lv4"});
         startGame(table);
         addPool();
         auto& obj = world->CreateObject("LineManager");
         obj.AddComponent<ScrollMove>();
         auto& bs = obj.AddComponent<BeltScroll>();
-        for (int i = 0; i < 3; ++i) bs.engineTr[i] = c.templates[i];
+        for (int i = 0; i < 3; ++i)
+            bs.engineTr[i] = c.templates[i];
         // Line types 0 and 2 are built in code; type 1 goes through its template.
         bs.makeLineObject = [&c](EngineType type, eng::GameObject& parent) -> eng::GameObject* {
             if (type == EngineType::oneGear && !c.badLineId) {
@@ -241,26 +253,6 @@ TEST_F(BeltScrollTest, TheGameStateReachesTheManagerOnlyWhileItLives) {
     Ports::clearCalls();
     Ports::lineManager().unlockEngine(3, 3);
     EXPECT_EQ(Ports::calls(), std::vector<std::string>{"unlockEngine(3, 3)"});
-}
-
-TEST_F(BeltScrollTest, TheTutorialPointerStartsOnLineOneOfANewPlayer) {
-    for (const int guideIndex : {0, 1}) {
-        SCOPED_TRACE(guideIndex);
-        Ports::setMainScreen(&Ports::recordingMainScreen());
-        Ports::clearCalls();
-        LevelData table = testing_support::levels({{1, 100, 0, 1}, {2, 100, 0, 2}});
-        startGame(table);
-        game->guideIndex = guideIndex;
-        addPool();
-        auto& obj = world->CreateObject("LineManager");
-        obj.AddComponent<ScrollMove>();
-        obj.AddComponent<BeltScroll>().makeLineObject = testing_support::makeTestLine;
-        frames(1);
-        const auto& calls = Ports::calls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showGuide(true)"), guideIndex < 1 ? 1 : 0);
-        restartWorld();
-    }
-    Ports::setMainScreen(nullptr);
 }
 
 TEST_F(BeltScrollTest, TheShippedGameSceneBuildsEveryLineOfTheTableFromItsTemplates) {

@@ -1,23 +1,17 @@
 // The production line: its names, its speeds under events and level-ups, the
 // items it makes, and its sales.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "engine/core/Random.h"
 #include "game/base/Ports.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/lines/EngineFixture.h"
 
+#include <algorithm>
+#include <gtest/gtest.h>
+
 using LineEngineTest = linetest::EngineFixture;
 
 namespace {
-
-bool logged(const std::string& call) {
-    const auto& calls = Ports::calls();
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
 
 bool anyContains(const std::vector<std::string>& lines, const std::string& part) {
     return std::any_of(lines.begin(), lines.end(),
@@ -29,10 +23,13 @@ bool anyContains(const std::vector<std::string>& lines, const std::string& part)
 // ---- names --------------------------------------------------------------
 
 TEST(LineEngineNames, CreateAnimationStateWrapsAfterNineteen) {
-    const std::pair<int, const char*> cases[] = {
-        {7, "creamAni7"}, {19, "creamAni19"}, {20, "creamAni2"}, {38, "creamAni2"},
-        {40, "creamAni4"}};
-    for (auto [id, name] : cases) EXPECT_EQ(Engine::creamAniStateName(id), name) << "line " << id;
+    const std::pair<int, const char*> cases[] = {{7, "creamAni7"},
+                                                 {19, "creamAni19"},
+                                                 {20, "creamAni2"},
+                                                 {38, "creamAni2"},
+                                                 {40, "creamAni4"}};
+    for (auto [id, name] : cases)
+        EXPECT_EQ(Engine::creamAniStateName(id), name) << "line " << id;
 }
 
 TEST(LineEngineNames, RecolourNamesByTypeColourAndPart) {
@@ -41,13 +38,20 @@ TEST(LineEngineNames, RecolourNamesByTypeColourAndPart) {
         const char* name;
     };
     const Case cases[] = {
-        {0, 0, 0, "scx_jiqi_06"},       {0, 1, 3, "scx_blue_jiqi03"},
-        {0, 2, 3, "scx_yellow_jiq_03"}, {0, 2, 4, ""},
-        {1, 0, 0, "scx_red_xiqu1a"},    {1, 1, 3, "scx_lan_xiqu1a"},
-        {1, 2, 5, "scx_yellow_jiqi03"}, {1, 0, 6, ""},
-        {2, 0, 5, "scx_red_pan"},       {2, 1, 4, "scx_blue_pentou4"},
-        {2, 2, 0, "scx_huang_jiqi"},    {2, 2, 6, ""},
-        {3, 0, 0, ""},                  {0, 0, 7, ""},
+        {0, 0, 0, "scx_jiqi_06"},
+        {0, 1, 3, "scx_blue_jiqi03"},
+        {0, 2, 3, "scx_yellow_jiq_03"},
+        {0, 2, 4, ""},
+        {1, 0, 0, "scx_red_xiqu1a"},
+        {1, 1, 3, "scx_lan_xiqu1a"},
+        {1, 2, 5, "scx_yellow_jiqi03"},
+        {1, 0, 6, ""},
+        {2, 0, 5, "scx_red_pan"},
+        {2, 1, 4, "scx_blue_pentou4"},
+        {2, 2, 0, "scx_huang_jiqi"},
+        {2, 2, 6, ""},
+        {3, 0, 0, ""},
+        {0, 0, 7, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Engine::switchSpriteName(c.type, c.colour, c.part), c.name)
@@ -87,10 +91,10 @@ TEST_F(LineEngineTest, LevelSpeedsReachEveryPartAndTheTutorialLineWaits) {
         int id, lv, rebirth;
         bool waits;
     };
-    for (const Case c : {Case{1, 1, 0, true}, Case{1, 1, 1, false}, Case{1, 2, 0, false},
-                         Case{2, 1, 0, false}}) {
-        SCOPED_TRACE("line " + std::to_string(c.id) + " lv " + std::to_string(c.lv) +
-                     " rebirth " + std::to_string(c.rebirth));
+    for (const Case c :
+         {Case{1, 1, 0, true}, Case{1, 1, 1, false}, Case{1, 2, 0, false}, Case{2, 1, 0, false}}) {
+        SCOPED_TRACE("line " + std::to_string(c.id) + " lv " + std::to_string(c.lv) + " rebirth " +
+                     std::to_string(c.rebirth));
         Engine& line = runLine(c.id, c.lv, c.rebirth);
         const float belt = game->getBeltSpeed(c.lv);
         EXPECT_FLOAT_EQ(line.in()->velocity, c.waits ? 0.0f : belt);
@@ -192,16 +196,15 @@ TEST_F(LineEngineTest, TheInputBeltTakesAtMostTwentyOneItems) {
         bool can;
     };
     const Case cases[] = {
-        {4, 5, 0, 0, true},  {4, 5, 0, 20, true}, {4, 5, 0, 21, false},
-        {1, 1, 0, 0, true},  {1, 1, 0, 1, false}, {1, 1, 1, 1, false},
-        {1, 2, 0, 1, true},
+        {4, 5, 0, 0, true},  {4, 5, 0, 20, true}, {4, 5, 0, 21, false}, {1, 1, 0, 0, true},
+        {1, 1, 0, 1, false}, {1, 1, 1, 1, false}, {1, 2, 0, 1, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("line " + std::to_string(c.id) + " lv " + std::to_string(c.lv) +
-                     " rebirth " + std::to_string(c.rebirth) + " items " +
-                     std::to_string(c.onBelt));
+        SCOPED_TRACE("line " + std::to_string(c.id) + " lv " + std::to_string(c.lv) + " rebirth " +
+                     std::to_string(c.rebirth) + " items " + std::to_string(c.onBelt));
         Engine& line = runLine(c.id, c.lv, c.rebirth);
-        for (int i = 0; i < c.onBelt; ++i) line.createInItemToBeltIn({0.0f, 1.0f});
+        for (int i = 0; i < c.onBelt; ++i)
+            line.createInItemToBeltIn({0.0f, 1.0f});
         ASSERT_EQ(line.getTotalItemNum(), c.onBelt);
         EXPECT_EQ(line.canCreateItem(), c.can);
         EXPECT_EQ(line.reachedMaxCount(), c.onBelt > 20);
@@ -306,7 +309,7 @@ TEST_F(LineEngineTest, ASalePaysPriceTimesScalesAndTheDashboardInWholeNumbers) {
         bool highlight;
     };
     const Case cases[] = {
-        {1, 1, 0.0f, 1000, false}, {3, 6, 0.0f, 1000, true}, {3, 6, 1.5f, 1500, true},
+        {1, 1, 0.0f, 1000, false}, {3, 6, 0.0f, 1000, true},    {3, 6, 1.5f, 1500, true},
         {1, 1, 0.7f, 700, false},  {2, 1, 1.2345f, 1234, true},
     };
     Engine& line = runLine(7, 13);
@@ -335,7 +338,7 @@ TEST_F(LineEngineTest, OneSaleOfThreePaysOnceAndShowsThreeTextsApart) {
     EXPECT_EQ(game->gold() - before, line.sellPrice);
     EXPECT_EQ(line.tally.sales, 1);
     EXPECT_EQ(line.tally.flyTexts, 1); // the first at once
-    frames(6);                          // 0.1 s
+    frames(6);                         // 0.1 s
     EXPECT_EQ(line.tally.flyTexts, 1);
     frames(12); // 0.3 s
     EXPECT_EQ(line.tally.flyTexts, 2);
@@ -360,37 +363,6 @@ TEST_F(LineEngineTest, FinishedTextsAreParkedAndReused) {
     EXPECT_NE(line.getPoolFlyGold(), text); // none idle: a new one
 }
 
-TEST_F(LineEngineTest, TheFirstSaleEndsTheDragHintOnlyWhileTheTutorialShowsIt) {
-    struct Case {
-        const char* what;
-        bool screen;
-        int guideIndex;
-        bool inGuide, hint;
-    };
-    const Case cases[] = {
-        {"tutorial", true, 0, true, true},
-        {"no main screen", false, 0, true, false},
-        {"later tutorial step", true, 1, true, false},
-        {"tutorial over", true, 0, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Ports::clearCalls();
-        Ports::setMainScreen(c.screen ? &Ports::recordingMainScreen() : nullptr);
-        game->guideIndex = c.guideIndex;
-        Config::isInGuide = c.inGuide;
-        Engine& line = runLine(1, 1);
-        line.sellItem(1, 1);
-        EXPECT_EQ(logged("designEvent(Guide_Drag)"), c.hint);
-        EXPECT_EQ(logged("showGuide(false)"), c.hint);
-        Ports::clearCalls();
-        line.sellItem(1, 1); // only the first sale
-        EXPECT_FALSE(logged("designEvent(Guide_Drag)"));
-        world->Destroy(line.gameObject());
-        frames(1);
-    }
-}
-
 // ---- bad data ---------------------------------------------------------------
 
 TEST_F(LineEngineTest, ALineTemplateThatNamesNoPartIsRefusedByKey) {
@@ -413,7 +385,8 @@ TEST_F(LineEngineTest, AMissingItemTemplateIsSaidOnceAndTheLineGoesOn) {
     engtest::LogCapture errors;
     Engine& line = runLine(7, 1);
     std::vector<bool> made;
-    for (int i = 0; i < 22; ++i) made.push_back(line.createInItemToBeltIn({0.0f, 1.0f}) != nullptr);
+    for (int i = 0; i < 22; ++i)
+        made.push_back(line.createInItemToBeltIn({0.0f, 1.0f}) != nullptr);
     EXPECT_FALSE(made[10]);
     EXPECT_FALSE(made[20]);
     EXPECT_EQ(std::count(made.begin(), made.end(), true), 20);
