@@ -13,6 +13,7 @@ kept as a screenshot in OUT_DIR, with every report and run log. The phases:
      first level bought in the line's level-up panel and the panel closed,
      then the first player level and its reward dialog from the top bar,
      each with its tutorial step;
+     The rating prompt follows at the 120th second of a sitting; five stars.
   2. coming back: a day away (offline earnings are capped at a day, so a day
      is the most one return pays); the first return has no video to show,
      so the waiting dialog counts out its 8 s before the earnings are
@@ -213,17 +214,22 @@ def first_sale(p):
     return r
 
 
+def use_vip_boosts(p, screenshot=False):
+    """The day's five VIP boosts, 40 s each; the button is back only on the
+    next start, so a sitting each. Until they are used, no offer comes."""
+    for k in range(5):
+        boost = [{"frame": 200, "tap": "MainUI/EventBar/VipBoostButton"}]
+        if screenshot and k == 0:
+            boost.append({"frame": 400, "screenshot": "vip-boost.png"})
+        p.run("vip-boost", 200 + 2460, boost)
+
+
 def tutorial_offer(p):
     """The tutorial's last step: the first offer, with the finger on the event
     button, 15 s into a start; the offer's video (3 s) takes it. No offer
     comes while the day's VIP boosts are left, so the player first uses the
-    five of them, 40 s each; the button is back only on the next start, so
-    a sitting each."""
-    for k in range(5):
-        boost = [{"frame": 200, "tap": "MainUI/EventBar/VipBoostButton"}]
-        if k == 0:
-            boost.append({"frame": 400, "screenshot": "vip-boost.png"})
-        p.run("vip-boost", 200 + 2460, boost)
+    five of them."""
+    use_vip_boosts(p, screenshot=True)
     r = screens(p, "tutorial-offer", 1600, [
         {"frame": 1150, "screenshot": "tutorial-offer.png"},
         {"frame": 1160, "tap": "MainUI/EventBar/eventBtn"},
@@ -231,6 +237,21 @@ def tutorial_offer(p):
         {"frame": 1210, "tap": "MainUI/UITipPanel/PanelInfo/ADSAndDiamondButton/ADSButton"},
     ], [("event-offer.json", "UITipPanel")])
     expect(r["guideIndex"] == 5, "the first offer did not end the tutorial", r)
+    return r
+
+
+def rating(p):
+    """The rating prompt, once a day at the 120th second of play: the player
+    gives five stars and goes on, which sends them to the store page and never asks
+    again (it would otherwise come back over the long sittings below)."""
+    stars = "MainUI/EvaluatePanel/ScorePanel/Stars"
+    r = screens(p, "rating", 7500, [
+        {"frame": 7400, "report": "rating.json"},
+        {"frame": 7410, "tap": stars + "/Star4"},
+        {"frame": 7430, "report": "rating-5.json"},
+        {"frame": 7440, "tap": "MainUI/EvaluatePanel/ScorePanel/ContinueButton"},
+    ], [("rating.json", "UIEvaluatePanel"), ("rating-5.json", "UIEvaluatePanel")])
+    expect("openStorePage(" in " ".join(r["calls"]), "five stars did not open the store page", r)
     return r
 
 
@@ -484,6 +505,31 @@ def settings(p):
     ], [("language.json", "MyLanguageUI")])
 
 
+def statue_tip(p):
+    """An event tip: the statue's award tip, from one of the random offers
+    (one in four is the statue, about every 90 s once the tutorial is done).
+    A sitting watches the offers come, from a copy of the save; the same
+    sitting is then played again, with a tap on the first statue, which
+    opens its award tip at once. It is a new day: its VIP boosts go first."""
+    use_vip_boosts(p)
+    keep = p.data + ".before-offers"
+    shutil.rmtree(keep, ignore_errors=True)
+    shutil.copytree(p.data, keep)
+    log = os.path.join(p.data, "analytics.jsonl")
+    lines_before = sum(1 for _ in open(log))
+    p.run("watch-offers", 20000, [])
+    new = [json.loads(l) for l in list(open(log))[lines_before:]]
+    appear = [e["t"] for e in new if e["name"] == "RandomEvent5_IconAppear"]
+    expect(appear, "no statue was offered in 20000 frames")
+    shutil.rmtree(p.data)
+    shutil.move(keep, p.data)
+    at = appear[0] + 30
+    return screens(p, "statue", at + 60, [
+        {"frame": at, "tap": "MainUI/EventBar/eventBtn"},
+        {"frame": at + 40, "report": "event-tip.json"},
+    ], [("event-tip.json", "CommonTipUI")])
+
+
 def analytics(p, order):
     """analytics.jsonl: the frame counter never goes back within a run (each
     run opens with the new or old player dimension), and the named events came
@@ -511,6 +557,7 @@ def main():
     p = Player(bin_dir, out, os.path.join(out, "data"))
     try:
         r = first_sale(p)
+        r = rating(p)
         r = grow_by_playing(p, r, lambda r: r["engineDic"][0]["lv"] == 100 and r["maxUnlockEngineID"] >= 3, 12)
         print(f"rebirth ready after {p.days} days, {p.runs} runs, {p.frames} frames")
         r = rebirth(p)
@@ -522,16 +569,19 @@ def main():
         r = dashboard(p)
         r = offer(p)
         r = settings(p)
+        r = statue_tip(p)
         analytics(p, [
             "newPlayer", "Level-1/Start", "Guide_Drag", "PlayerLvUp_btn_Appear",
-            "Guide_PlayerLvUp", "PlayerLvUp_IsVIP_1Click", "OffLine_IsVIP_Appear",
+            "Guide_PlayerLvUp", "PlayerLvUp_IsVIP_1Click", "Judge_Appear", "Judge_GooglePlay_Click",
+            "OffLine_IsVIP_Appear",
             "OffLine_IsVIP_Click", "OffLine_NotVIP_2Click_Ads:2", "Level-1/Complete",
             "Level-2/Start", "Guide_Unlock", "VIPbuff_Click", "RandomEvent4_IconClick",
             "Guide_Buff", "Level-2/Complete",
             "Level-3/Start", "reset_win_appear", "Reset01_Click", "Reset00_Ads:2",
             "Level-3/Complete", "Level-4/Start", "Quality_Appear", "Quality1_LvUp0",
             "Shop_Appear", "ShopFreeBouns_Ads:2", "ShopFreeDiamond_Ads:2", "ShopSkip1_Buy",
-            "PricePanel_Appear", "LineLvUp_PanelAppear", "LineLvUp_AdsShowed:2"])
+            "PricePanel_Appear", "LineLvUp_PanelAppear", "LineLvUp_AdsShowed:2",
+            "RandomEvent5_IconClick"])
     except Failed as e:
         print("whole game:", e)
         return 1
