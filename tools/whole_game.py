@@ -319,7 +319,12 @@ def spend(p, r):
                 f += 10
             steps.append({"frame": f, "tap": PANEL + "/closeButton"})
         f += 30
-    return p.run("sitting", f + 30, steps)
+    r = p.run("sitting", f + 30, steps)
+    for s in steps:
+        if s.get("report", "").startswith(os.path.join(p.out, "new-line-")):
+            shown(p, os.path.basename(s["report"]), dialog="OpenNewBeltEffectUI")
+            expect(r["maxUnlockEngineID"] == nxt, f"line {nxt} did not open", r)
+    return r
 
 
 def grow_by_playing(p, r, until, most_days):
@@ -421,7 +426,9 @@ def pest_screen(p):
         {"frame": 390, "report": "pest-card.json"},
         {"frame": 400, "tap": pests + "/secondPanel/levelUp"},
         {"frame": 460, "report": "pest-level.json"},
-    ], [("pest-screen.json", "PestUI"), ("pest-card.json", "PestUI")])
+    ], [("pest-screen.json", "PestUI"), ("pest-card.json", "PestIntroduceUI")])
+    expect(any(x["id"] == 0 and x["level"] == 1 for x in r["pests"]),
+           "the caught fragment did not give pest 0 its first level", r)
     return r
 
 
