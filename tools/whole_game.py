@@ -110,13 +110,11 @@ def expect(cond, what, report=None):
         raise Failed(what + extra)
 
 
-def shown(p, file, dialog=None, window=None):
-    """The report written at a screen's frame says it is open."""
+def shown(p, file, cls):
+    """The report written at a screen's frame says it is open: one of the
+    main screen's dialogs shown, or a window open."""
     r = p.report(file)
-    if dialog:
-        expect(dialog in r["dialogs"], f"{dialog} is not shown in {file}", r)
-    if window:
-        expect(window in r["windows"], f"{window} is not open in {file}", r)
+    expect(cls in r["dialogs"] or cls in r["windows"], f"{cls} is not open in {file}", r)
     return r
 
 
@@ -190,7 +188,6 @@ def first_sale(p):
         {"frame": 1200, "report": "tutorial-sold.json"},
         {"frame": 1210, "tap": line(1) + "/LevelButton/BeltUpBtn"},
         {"frame": 1250, "report": "line-levelup.json"},
-        {"frame": 1250, "screenshot": "line-levelup.png"},
         {"frame": 1260, "tap": PANEL + "/upButton"},
         {"frame": 1280, "report": "tutorial-bought.json"},
         {"frame": 1290, "tap": PANEL + "/closeButton"},
@@ -199,12 +196,10 @@ def first_sale(p):
         {"frame": 2800, "screenshot": "tutorial-player-level.png"},
         {"frame": 2810, "tap": "MainUI/TopPanel/TopBG/UpBtn"},
         {"frame": 2870, "report": "player-levelup.json"},
-        {"frame": 2870, "screenshot": "player-levelup.png"},
         {"frame": 2880, "tap": "MainUI/UILevelUpPanel/PanelInfo/CollectButton"},
     ]
-    r = p.run("first-sale", 2900, steps)
-    shown(p, "line-levelup.json", dialog="BeltLevelUpUI")
-    shown(p, "player-levelup.json", dialog="UILevelUpPanel")
+    r = screens(p, "first-sale", 2900, steps,
+                [("line-levelup.json", "BeltLevelUpUI"), ("player-levelup.json", "UILevelUpPanel")])
     steps = [p.report(f)["guideIndex"] for f in (
         "tutorial-sold.json", "line-levelup.json", "tutorial-bought.json", "tutorial-closed.json")]
     expect(steps + [r["guideIndex"]] == [1, 2, 6, 7, 3],
@@ -263,15 +258,14 @@ def come_back(p, first):
     p.offset += DAY
     if first:
         steps = [{"frame": 290, "report": "offline.json"},
-                 {"frame": 290, "screenshot": "offline.png"},
                  {"frame": 300, "tap": "MainUI/UIOfflinePanel/PanelInfo/AdsButton"},
                  {"frame": 360, "report": "waiting.json"},
-                 {"frame": 360, "screenshot": "waiting.png"},
                  {"frame": 900, "tap": "MainUI/UIOfflinePanel/PanelInfo/CollectButton"}]
-        r = p.run("away-no-video", 960, steps, platform={"videoFillRate": 0})
-        o = shown(p, "offline.json", dialog="UIOfflinePanel")
+        r = screens(p, "away-no-video", 960, steps,
+                    [("offline.json", "UIOfflinePanel"), ("waiting.json", "LoadingADSPanel")],
+                    platform={"videoFillRate": 0})
+        o = p.report("offline.json")
         expect(o["offlinePanel"]["seconds"] == DAY, "a day away did not offer a day", o)
-        shown(p, "waiting.json", dialog="LoadingADSPanel")
     else:
         steps = [{"frame": 300, "tap": "MainUI/UIOfflinePanel/PanelInfo/AdsButton"},
                  {"frame": 330, "screenshot": "video.png"}]
@@ -322,7 +316,7 @@ def spend(p, r):
     r = p.run("sitting", f + 30, steps)
     for s in steps:
         if s.get("report", "").startswith(os.path.join(p.out, "new-line-")):
-            shown(p, os.path.basename(s["report"]), dialog="OpenNewBeltEffectUI")
+            shown(p, os.path.basename(s["report"]), "OpenNewBeltEffectUI")
             expect(r["maxUnlockEngineID"] == nxt, f"line {nxt} did not open", r)
     return r
 
@@ -357,7 +351,7 @@ def rebirth(p):
               {"frame": 370, "tap": PANEL + "/rebirthBG/rebirthButton"},
               {"frame": 400, "screenshot": "rebirth-video.png"}]
     r = p.run("rebirth", 700, steps)
-    shown(p, "rebirth-offer.json", dialog="BeltLevelUpUI")
+    shown(p, "rebirth-offer.json", "BeltLevelUpUI")
     one = r["engineDic"][0]
     expect(one["lv"] == 1 and one["rebirthLv"] == 1 and r["globalSellScale"] == 102,
            "the rebirth did not take line 1 back to level 1 with +2 %", r)
@@ -401,7 +395,7 @@ def first_pest(p, r):
     return r
 
 
-def screens(p, name, frames, steps, checks):
+def screens(p, name, frames, steps, checks, platform=None):
     """One sitting through some screens: checks are (report file, dialog or
     window class); each report has its screenshot beside it."""
     full = []
@@ -409,10 +403,9 @@ def screens(p, name, frames, steps, checks):
         full.append(s)
         if "report" in s:
             full.append({"frame": s["frame"], "screenshot": s["report"].replace(".json", ".png")})
-    r = p.run(name, frames, full)
+    r = p.run(name, frames, full, platform)
     for file, cls in checks:
-        rep = p.report(file)
-        expect(cls in rep["dialogs"] or cls in rep["windows"], f"{cls} is not open in {file}", rep)
+        shown(p, file, cls)
     return r
 
 
