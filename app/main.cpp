@@ -12,6 +12,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/Report.h"
 #include "game/data/Localization.h"
+#include "game/platform/MusicControl.h"
 #include "game/ui/ScreenReport.h"
 
 #include <cstdio>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
             {static_cast<float>(config.windowWidth), static_cast<float>(config.windowHeight)});
     registerGameComponents();
     installScreenReport();
+    installSoundReport();
     eng::Application app(config);
     if (engine.scriptFile) playTouchScript(app.world(), std::move(touches), *engine.scriptFile);
     // A language from the command line is shown but not saved as the player's.

@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderComponents.h"
@@ -33,6 +34,7 @@ void registerGameComponents() {
     eng::ui::registerUIComponents();
     eng::registerRenderComponents();
     eng::registerPhysicsComponents();
+    eng::registerAudioComponents();
     registerFrameworkComponents();
     registerLineComponents();
     registerPlatformComponents();

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache libasan8 libubsan1
-  libsdl2-dev libgmp-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libsdl2-dev libsdl2-mixer-dev libgmp-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libfreetype-dev libharfbuzz-dev libstb-dev fonts-noto-core fonts-noto-cjk fonttools

@@ -197,6 +197,50 @@ JSON
   run --frames 260 --data-dir "$work/t4" --screenshot "$o/tutorial-4.png"
   NO_VIP_BOOSTS=1 grow "$work/t5" 5 "1:10 2:1" "3" 4
   run --frames 1060 --data-dir "$work/t5" --screenshot "$o/tutorial-5.png"
+  # The rating prompt, offered at the 120th second of a new game: before a
+  # choice, four stars, the feedback page with a suggestion ticked; then, in
+  # a second game, five stars.
+  rm -rf "$work/rate"
+  cat >"$work/s.json" <<JSON
+[{"frame": 7400, "screenshot": "$o/rating.png"},
+ {"frame": 7410, "tap": "MainUI/EvaluatePanel/ScorePanel/Stars/Star3"},
+ {"frame": 7430, "screenshot": "$o/rating-4.png"},
+ {"frame": 7440, "tap": "MainUI/EvaluatePanel/ScorePanel/ContinueButton"},
+ {"frame": 7450, "tap": "MainUI/EvaluatePanel/CommentPanel/Options/Option1"},
+ {"frame": 7470, "screenshot": "$o/rating-feedback.png"}]
+JSON
+  run --frames 7480 --data-dir "$work/rate" --script "$work/s.json"
+  rm -rf "$work/rate"
+  cat >"$work/s.json" <<JSON
+[{"frame": 7410, "tap": "MainUI/EvaluatePanel/ScorePanel/Stars/Star4"},
+ {"frame": 7430, "screenshot": "$o/rating-5.png"}]
+JSON
+  run --frames 7440 --data-dir "$work/rate" --script "$work/s.json"
+  # The settings panel from the top bar, and from its privacy button the
+  # consent panel's data page (the desktop's stand-in for the platform's
+  # dialog) and the list of what is collected.
+  grow "$work/set" 8 "1:12 2:30 3:5" "4"
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "tap": "MainUI/TopPanel/TopBG/SetBtn"},
+ {"frame": 340, "screenshot": "$o/settings.png"},
+ {"frame": 350, "tap": "MainUI/setUI/PanelInfo/secretBtn"},
+ {"frame": 390, "screenshot": "$o/consent-data.png"},
+ {"frame": 400, "tap": "MainUI/secretUI/dataMgrUI/btnbg/collectBtn"},
+ {"frame": 440, "screenshot": "$o/consent-collected.png"}]
+JSON
+  run --frames 450 --data-dir "$work/set" --script "$work/s.json"
+  # A player in the EU who has not agreed: the consent page at the start, its
+  # details, and the page that asks again after a decline.
+  grow "$work/eu" 8 "1:12 2:30 3:5" "4"
+  echo '{"isEU": "1"}' >"$work/eu/platform.json"
+  cat >"$work/s.json" <<JSON
+[{"frame": 300, "screenshot": "$o/consent.png"},
+ {"frame": 310, "tap": "MainUI/secretUI/startUI/askbg/detailsBtn"},
+ {"frame": 340, "screenshot": "$o/consent-details.png"},
+ {"frame": 350, "tap": "MainUI/secretUI/startUI/askbg/declineBtn"},
+ {"frame": 390, "screenshot": "$o/consent-reask.png"}]
+JSON
+  run --frames 400 --data-dir "$work/eu" --script "$work/s.json"
 
   "$bin/scoopworks-preview" Prefabs/UI/languagePanelUI --out "$o/language.png" --language "$id" \
     >/dev/null 2>>"$work/log"

@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -105,6 +106,7 @@ bool Application::openWindow() {
 void Application::setPaused(bool paused) {
     if (m_paused == paused) return;
     m_paused = paused;
+    Audio::setPaused(paused);
     m_world->broadcastPause(paused);
 }
 
@@ -206,6 +208,7 @@ int Application::run() {
     const bool wantsShot = !m_config.screenshotFile.empty();
     const bool wantsFrameShots = !m_config.screenshotsAt.empty();
     if ((!m_config.headless || wantsShot || wantsFrameShots) && !openWindow()) return 1;
+    Audio::open(m_config.headless ? Audio::Output::Silent : Audio::Output::Speakers);
 
     if (!m_config.firstScene.empty()) m_world->LoadScene(m_config.firstScene);
 
@@ -288,6 +291,7 @@ int Application::run() {
     // Not under m_loopMutex: removing waits for a watch that may be waiting
     // for it.
     SDL_DelEventWatch(&Application::watchEvent, this);
+    Audio::close();
     return m_exitStatus;
 }
 

@@ -1,14 +1,15 @@
 #include "engine/platform/AtomicFile.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
+#include "engine/platform/CheckedFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "engine/core/Log.h"
-#include "engine/core/RegularFile.h"
-#include "engine/platform/CheckedFile.h"
+#include <vector>
 
 namespace eng {
 namespace {
@@ -208,6 +209,50 @@ std::filesystem::path quarantineFile(const std::filesystem::path& path, std::str
     }
     error = "too many files moved aside for " + path.string();
     return {};
+}
+
+namespace {
+// What follows "<name>." in the files that keep a copy of <name>: the
+// backup, the sidecar, the strays of a cut-off save, and anything moved aside
+// ("bad-3", "bak.bad-1", "sum.bad-2").
+bool isCopySuffix(std::string_view rest) {
+    for (std::string_view exact : {"bak", "sum", "tmp", "bak.tmp", "sum.tmp"})
+        if (rest == exact) return true;
+    for (std::string_view lead : {"bak.", "sum."})
+        if (rest.starts_with(lead)) rest.remove_prefix(lead.size());
+    if (!rest.starts_with("bad-")) return false;
+    rest.remove_prefix(4);
+    return !rest.empty() &&
+           std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+} // namespace
+
+bool removeFileAndCopies(const std::filesystem::path& path, std::string& error) {
+    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+    const std::string name = path.filename().string();
+    std::vector<std::filesystem::path> doomed;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file == name ||
+            (file.size() > name.size() + 1 && file.starts_with(name) && file[name.size()] == '.' &&
+             isCopySuffix(std::string_view(file).substr(name.size() + 1))))
+            doomed.push_back(entry.path());
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        error = "cannot list " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    bool ok = true;
+    for (const auto& file : doomed) {
+        std::filesystem::remove(file, ec);
+        if (ec) {
+            if (ok) error = "cannot remove " + file.string() + ": " + ec.message();
+            ok = false;
+        }
+    }
+    syncDirectory(dir);
+    return ok;
 }
 
 } // namespace eng

@@ -35,4 +35,11 @@ void setCrashPointForTesting(std::function<bool(std::string_view step)> hook);
 // or an empty path when the move failed.
 std::filesystem::path quarantineFile(const std::filesystem::path& path, std::string& error);
 
+// Removes a file written by writeFileAtomically together with everything
+// that keeps a copy of it: its backup, its checksum file, the temporary
+// files of a save cut off midway and every copy moved aside as damaged.
+// Nothing left behind could bring the content back. False with error set
+// when something could not be removed (the rest is removed all the same).
+bool removeFileAndCopies(const std::filesystem::path& path, std::string& error);
+
 } // namespace eng

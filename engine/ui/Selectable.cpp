@@ -147,8 +147,21 @@ void Button::OnPointerDown(PointerEventData& e) {
     if (isActiveAndEnabled() && isInteractable()) onPress.invoke();
 }
 
+namespace {
+std::function<void()>& clickHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void Button::setClickHook(std::function<void()> hook) {
+    clickHook() = std::move(hook);
+}
+
 void Button::OnPointerClick(PointerEventData&) {
-    if (isActiveAndEnabled() && isInteractable()) onClick.invoke();
+    if (!isActiveAndEnabled() || !isInteractable()) return;
+    if (clickHook()) clickHook()();
+    onClick.invoke();
 }
 
 } // namespace eng::ui

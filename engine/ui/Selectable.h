@@ -7,6 +7,7 @@
 // while the finger is down on it, disabled while unusable. An unusable
 // widget still stops the touch, so nothing behind it reacts either.
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Color.h"
@@ -91,6 +92,10 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerClick(PointerEventData& e) override;
+
+    // Runs before the onClick of every button: one place for the game's
+    // click sound instead of a line in each handler. Empty clears it.
+    static void setClickHook(std::function<void()> hook);
 };
 
 } // namespace eng::ui

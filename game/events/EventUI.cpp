@@ -21,6 +21,7 @@
 #include "game/framework/BaseUI.h"
 #include "game/guide/Guide.h"
 #include "game/lines/BeltScroll.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/Config.h"
 #include "game/ui/DialogParts.h"
@@ -439,6 +440,7 @@ void EventUI::switchEffects(bool on) {
 }
 
 void EventUI::setSuperAccelerate(float seconds) {
+    MusicControl::play(soundType::thunder);
     switchEffects(true);
     isSupperAccelerate = true;
     if (BeltScroll* bs = BeltScroll::getInst()) {

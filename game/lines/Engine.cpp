@@ -20,6 +20,7 @@
 #include "game/lines/FlyGold.h"
 #include "game/lines/MaterialMachine.h"
 #include "game/lines/MyPool.h"
+#include "game/platform/MusicControl.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
 
@@ -524,6 +525,7 @@ void Engine::sellItem(int scale, int times) {
         sellgold = sellgold * BigInteger(milli) / BigInteger(1000);
     }
     gm->addGold(sellgold, true);
+    MusicControl::play(soundType::pengzhuang);
     ++tally.sales;
     tally.iceCreams += times;
     tally.goldPaid += sellgold;

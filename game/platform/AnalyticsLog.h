@@ -16,7 +16,15 @@ inline constexpr std::string_view kPrimary = "primary"; // design, progression, 
 inline constexpr std::string_view kSecond = "second";   // named events and levels
 inline constexpr std::string_view kHost = "host";       // the host app's event log
 
-// Appends {"t": frame, "service", "kind", "name"} and the members of extra.
+// Whether an event may go out now. A player in the EU (the host's answer to
+// "isEU") must have
+// agreed on the consent panel first, and one who had the saved data deleted
+// is sent nothing more. What the agreement reads before the game state is up
+// is the loaded archive's.
+bool mayRecord();
+
+// Appends {"t": frame, "service", "kind", "name"} and the members of extra;
+// while mayRecord() is false the event is dropped, not kept for later.
 void send(std::string_view service, std::string_view kind, const std::string& name,
           const nlohmann::json& extra = nlohmann::json::object());
 

@@ -208,6 +208,8 @@ void PlatformHelper::umengEventByName(const std::string& evtName) {
 }
 
 void PlatformHelper::faceBookEvent(const std::string& jsonStr, float /*iosStr*/) {
+    // The host's event log is analytics too: held back as the rest.
+    if (!AnalyticsLog::mayRecord()) return;
     if (eng::NativeBridge* bridge = eng::NativeBridge::current())
         bridge->call(eng::NativeBridge::Target::HostApp, "logEvent", {jsonStr});
     else

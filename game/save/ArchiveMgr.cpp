@@ -426,6 +426,7 @@ void ArchiveMgr::SaveDashboardInfo() {
 // ---- saving ----------------------------------------------------------------
 
 void ArchiveMgr::SaveGame() {
+    if (m_dataDeleted) return;
     SaveUserData();
     SaveDashboardInfo();
     SaveAllBuff();
@@ -434,7 +435,7 @@ void ArchiveMgr::SaveGame() {
 }
 
 void ArchiveMgr::SaveArchive() {
-    if (!m_state) return;
+    if (!m_state || m_dataDeleted) return;
     m_state->save(curArchive);
     std::string error;
     if (!BS.SerializeObject(curArchive, archivePath(), error)) {
@@ -448,6 +449,21 @@ void ArchiveMgr::SaveArchive() {
                               std::ios::app);
         journal << curArchive.lastOffLineTime << "\n";
     }
+}
+
+bool ArchiveMgr::deleteSavedData() {
+    m_dataDeleted = true;
+    eng::PlayerPrefs::DeleteAll();
+    bool ok = true;
+    for (const std::filesystem::path& file : {archivePath(), eng::PlayerPrefs::file()}) {
+        std::string error;
+        if (!eng::removeFileAndCopies(file, error)) {
+            eng::log::error("saved data not deleted: " + error);
+            ok = false;
+        }
+    }
+    eng::log::info("saved data deleted at the player's request");
+    return ok;
 }
 
 // ---- lifecycle -------------------------------------------------------------

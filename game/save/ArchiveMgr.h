@@ -50,6 +50,13 @@ public:
 
     std::filesystem::path archivePath() const;
 
+    // The player's request to forget them: every preference, the archive and
+    // every copy of both go, and from then on this run writes nothing back,
+    // not even at close, so the next start is a new game. True when every
+    // file is gone.
+    bool deleteSavedData();
+    bool dataDeleted() const { return m_dataDeleted; }
+
     // Developer switches from "developer.json" in the data directory, which
     // override the scene's values: isTest, clearSave, isNewFunction, and for
     // crash testing autoSaveSeconds (save this often; 0 never) and saveJournal
@@ -74,5 +81,6 @@ private:
     static Archive testArchive();
     static Archive newArchive();
     ArchiveState* m_state = nullptr;
+    bool m_dataDeleted = false;
     static inline ArchiveMgr* instance = nullptr;
 };

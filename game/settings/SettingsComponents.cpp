@@ -9,6 +9,7 @@ void registerSettingsComponents() {
     using eng::ComponentRegistry;
     ComponentRegistry::add<SetUI>("SetUI");
     ComponentRegistry::add<SecretUI>("SecretUI");
+    ComponentRegistry::add<SecretBtn>("SecretBtn");
     ComponentRegistry::add<UIEvaluatePanel>("UIEvaluatePanel");
     ComponentRegistry::add<UIEvaluateStarsButton>("UIEvaluateStarsButton");
 }

@@ -9,9 +9,11 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
+#include "game/core/GameController.h"
 #include "game/core/GameMgr.h"
 #include "game/data/GameDataUtils.h"
 #include "game/lines/GatherAnimation.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
@@ -142,6 +144,14 @@ void GameUIMgr::openLanguageUI(bool isStart) {
 }
 
 void GameUIMgr::openSecret(bool isGameStart) {
+    createConsentPanel(isGameStart);
+}
+
+void GameUIMgr::openDataMgr() {
+    if (ConsentPanel* panel = createConsentPanel(false)) panel->showDataMgr();
+}
+
+ConsentPanel* GameUIMgr::createConsentPanel(bool isGameStart) {
     eng::GameObject* made = createPanel(kSecretPath);
     ConsentPanel* panel = made ? made->GetComponent<ConsentPanel>() : nullptr;
     if (!panel) {
@@ -150,16 +160,18 @@ void GameUIMgr::openSecret(bool isGameStart) {
         eng::log::error(std::string("main screen: ") + kSecretPath +
                         " has no consent panel; the player was not asked");
         if (isGameStart) showOfflineEarn(true);
-        return;
+        return nullptr;
     }
     eng::Handle<GameUIMgr> self(this);
     eng::Handle<eng::GameObject> panelObject(made);
     panel->showStart([self, panelObject, isGameStart] {
-        if (GameUIMgr* me = self.get(); me && isGameStart) me->showOfflineEarn(true);
         if (GameMgr* game = GameMgr::getInst()) game->secretAgree = true;
+        // After the agreement: the earnings dialog sends its analytics.
+        if (GameUIMgr* me = self.get(); me && isGameStart) me->showOfflineEarn(true);
         if (eng::GameObject* o = panelObject.get())
             if (auto* world = eng::World::current()) world->Destroy(*o);
     });
+    return panel;
 }
 
 void GameUIMgr::openSetUI() {
@@ -326,12 +338,53 @@ void GameUIMgr::onVipBoostClick() {
     designEvent("VIPbuff_Click");
 }
 
-// ---- hooks of pieces still to come ----
-void GameUIMgr::autoOpenEvaluateUI() {}
-void GameUIMgr::autoOpenEvaluateUIWait() {}
-void GameUIMgr::createEvaluate() {}
-void GameUIMgr::haveWaitEvaluate() {}
-void GameUIMgr::autoOpenEvaluate() {}
+// ---- rating prompt ----
+bool GameUIMgr::mayAskForRating() {
+    const GameMgr* game = GameMgr::getInst();
+    return game && !game->isEvaluate && game->rejectEvaluateNum <= 5;
+}
+
+void GameUIMgr::autoOpenEvaluateUI() {
+    if (!mayAskForRating() || evaluatePanelUIClone.get()) return;
+    if (GameMgr::getInst()->playTime >= Config::startEvaluateTime)
+        createEvaluate();
+    else
+        haveWaitEvaluateFlag = true;
+}
+
+void GameUIMgr::autoOpenEvaluateUIWait() {
+    // The waiting request of every run is set before anyone asked, so it
+    // must not bring the prompt back to a player who rated or refused it.
+    if (!mayAskForRating()) {
+        haveWaitEvaluateFlag = false;
+        return;
+    }
+    if (haveWaitEvaluateFlag) createEvaluate();
+}
+
+void GameUIMgr::createEvaluate() {
+    haveWaitEvaluateFlag = false;
+    GameMgr* game = GameMgr::getInst();
+    if (!game || evaluatePanelUIClone.get() || m_evaluateShownThisRun) return;
+    const std::string today = GameDataUtils::getCurDayString();
+    if (game->preAutoOpenEvaluateTime == today || GameController::NotNetWork()) return;
+    eng::GameObject* made = createPanel(kEvaluatePath);
+    if (!made) return;
+    evaluatePanelUIClone = eng::Handle<eng::GameObject>(made);
+    m_evaluateShownThisRun = true;
+    game->preAutoOpenEvaluateTime = today;
+    // In the log of --report, so a scripted run shows when the prompt came.
+    Ports::record("ratingPrompt()");
+}
+
+// The play timer's 120th and 600th seconds.
+void GameUIMgr::haveWaitEvaluate() {
+    autoOpenEvaluateUIWait();
+}
+void GameUIMgr::autoOpenEvaluate() {
+    autoOpenEvaluateUI();
+}
+
 void GameUIMgr::showGuide(bool show) {
     if (Guide* g = guide_.get()) g->showHide(show);
 }
@@ -360,5 +413,6 @@ void GameUIMgr::PestIsCanOpen(int maxUnlockEngineID) {
 }
 
 void GameUIMgr::OpenGetNewItem(int pestId) {
+    MusicControl::play(soundType::dogEat);
     if (PestPanel* pests = pestUI.get()) pests->OpenGetNewItem(pestId);
 }

@@ -6,10 +6,12 @@
 // start-up sequence, counts the open windows, routes tip requests, keeps the
 // dashboard's countdown and runs the daily VIP boost button.
 //
-// Hooks kept for later work, empty on purpose: the shop, the pest panel,
-// the tutorial pointer and the rating prompt.
+// It decides when the rating prompt is offered: after two minutes of play
+// at the earliest, at most once a day and once a run, only online, and no
+// more once the player has rated or declined it six times.
 
 #include "engine/core/Math.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/ObjectRef.h"
 #include "game/base/Ports.h"
 #include "game/framework/Callback.h"
@@ -27,6 +29,7 @@ class Button;
 class Text;
 } // namespace eng::ui
 class BeltLevelUpPanel;
+class ConsentPanel;
 class GatherAnimationController;
 class LoadingADSPanel;
 class NoEnoughTip;
@@ -51,6 +54,9 @@ public:
     // first-start language choice runs.
     void openLanguageUI(bool isStart);
     void openSecret(bool isGameStart);
+    // The consent panel on its data page: what is collected, and the
+    // deletion of the saved data. Agreeing there records the consent.
+    void openDataMgr();
     void openSetUI();
     void openTip(TipType type, CommonWorkFlow::Callback<int> callBack, int tipInt,
                  const std::string& tipStr);
@@ -77,9 +83,13 @@ public:
     // "hours:minutes:seconds" without leading zeros; days count as 24 hours.
     static std::string dashboardTimeText(std::int64_t seconds);
 
-    // Hooks of pieces still to come; they do nothing yet.
+    // A request for the rating prompt: opened now after two minutes of
+    // play, else left waiting for the 120th second.
     void autoOpenEvaluateUI();
+    // Opens the prompt if a request is waiting.
     void autoOpenEvaluateUIWait();
+    // Opens the prompt unless one is up, one was shown today or this run, or
+    // the device is offline. Every call ends the wait.
     void createEvaluate();
 
     // The seconds the offline dialog pays for an absence, or none below a
@@ -131,9 +141,13 @@ public:
     // Templates made on demand.
     static constexpr const char* kSecretPath = "Prefabs/UI/secretUI";
     static constexpr const char* kSetPath = "Prefabs/UI/setUI";
+    static constexpr const char* kEvaluatePath = "Prefabs/UI/EvaluatePanel";
 
     // ---- state ----
     bool haveWaitEvaluateFlag = true;
+    // The rating prompt while it exists; it destroys itself, and this then
+    // reads empty.
+    eng::Handle<eng::GameObject> evaluatePanelUIClone;
     bool isInOfflinePanel = false;
     std::string dashboardTimeString;
 
@@ -141,10 +155,19 @@ private:
     // A template of the main UI root made under it; nullptr when the
     // template does not exist (yet), logged once as information.
     eng::GameObject* createPanel(const char* path);
+    // The consent panel on its first page; its acceptance records the
+    // agreement (and at the start offers the earnings). nullptr, logged,
+    // without the template.
+    ConsentPanel* createConsentPanel(bool isGameStart);
     void startUp();
     void bindVipBoostButton();
 
+    // Whether the player may still be asked to rate at all.
+    static bool mayAskForRating();
+
     static inline GameUIMgr* inst = nullptr;
+    // A run that passes midnight must still not ask twice.
+    bool m_evaluateShownThisRun = false;
     int m_openWindowCount = 0;
     bool m_vipBound = false;
 };

@@ -10,6 +10,7 @@
 #include "game/data/GameDataMgr.h"
 #include "game/framework/BaseUI.h"
 #include "game/framework/FactoryControl.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/ui/LoadingADSPanel.h"
 
@@ -95,6 +96,7 @@ void UILevelUpPanel::OnDisable() {
 }
 
 void UILevelUpPanel::OnShow(int ticks) {
+    MusicControl::play(soundType::scoreRoll);
     m_videoPending = false;
     if (const GameDataMgr* data = GameDataMgr::getInst()) {
         if (auto* t = descriptsText.get()) data->setLanguageTxt(*t, 10);

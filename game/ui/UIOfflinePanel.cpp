@@ -7,6 +7,7 @@
 #include "game/core/GameMgr.h"
 #include "game/data/Localization.h"
 #include "game/framework/BaseUI.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/ArchiveMgr.h"
 #include "game/ui/DialogParts.h"
@@ -105,6 +106,7 @@ std::optional<UIOfflinePanel::Offer> UIOfflinePanel::offer() const {
 void UIOfflinePanel::pay(int times) {
     m_paid = true;
     if (GameMgr* game = GameMgr::getInst()) game->addGold(goldNum * BigInteger(times), true);
+    MusicControl::play(soundType::getGold);
     if (GameUIMgr* main = dialog_parts::mainScreen()) main->isInOfflinePanel = false;
     gameObject().SetActive(false);
 }

@@ -12,6 +12,7 @@
 #include "game/framework/Adaptation.h"
 #include "game/framework/BaseUI.h"
 #include "game/lines/BeltScroll.h"
+#include "game/platform/MusicControl.h"
 #include "game/platform/PlatformHelper.h"
 #include "game/save/Config.h"
 #include "game/ui/DialogParts.h"
@@ -116,6 +117,7 @@ bool UITipPanel::isShown() const {
 }
 
 void UITipPanel::OnShow(gameEventType _type, int id) {
+    MusicControl::play(soundType::fashe);
     bind();
     myType = _type;
     const bool lineOffer = _type == gameEventType::none;

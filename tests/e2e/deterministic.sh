@@ -21,7 +21,7 @@ diff "$a/save.json" "$b/save.json"
 # pinned to 2026-03-10 12:00:00 UTC, the language and time zone are fixed, the
 # data directory is fresh. Only the quit time depends on how long the run
 # took; it is checked to be just after the pinned instant and then blanked.
-pinned_sha256=780be4915ea0750386f6e219c0459e6f642f2b01f855419616d8acb97be0aa25
+pinned_sha256=cff80d1c2ee87d1653745705ba006eb426ce2dd21e5ac813a405311ac5a5648f
 pinned_at=1773144000
 p="$(mktemp -d)"
 trap 'rm -rf "$a" "$b" "$p"' EXIT

@@ -32,6 +32,8 @@ protected:
     void SetUp() override {
         PlatformFixture::SetUp();
         eng::NativeBridge::setCurrent(&native);
+        // The host says EU: a player who agreed, so the events go out.
+        addArchives().curArchive.secretAgree = true;
         bringUp();
         native.calls.clear();
     }
