@@ -175,6 +175,28 @@ JSON
   "$bin/scoopworks-preview" Prefabs/Preview/PestCatchShow --out "$o/pest-catch.png" \
     --language "$id" --frames 40 >/dev/null 2>>"$work/log"
 
+  # The tutorial, one shot per step in the order played: 1 (drag line 1),
+  # 2 (its level button), 6 and 7 (buy, then close, in the level-up panel),
+  # 3 (level up), 4 (open line 2), 5 (the first event offer).
+  rm -rf "$work/t1"
+  run --frames 260 --data-dir "$work/t1" --screenshot "$o/tutorial-1.png"
+  grow "$work/t2" 1 "1:1" "2" 1
+  edit_save "$work/t2" 's["gold"] = "2000"'
+  cat >"$work/s.json" <<JSON
+[{"frame": 260, "screenshot": "$o/tutorial-2.png"},
+ {"frame": 270, "tap": "LineManager/line0_1/EngineUI/LevelButton/BeltUpBtn"},
+ {"frame": 330, "screenshot": "$o/tutorial-6.png"},
+ {"frame": 340, "tap": "MainUI/BeltLevelUpUI/bg/upButton"},
+ {"frame": 370, "screenshot": "$o/tutorial-7.png"}]
+JSON
+  run --frames 380 --data-dir "$work/t2" --script "$work/s.json"
+  grow "$work/t3" 1 "1:2" "2" 7
+  edit_save "$work/t3" 's["needExp"] = "0"'
+  run --frames 260 --data-dir "$work/t3" --screenshot "$o/tutorial-3.png"
+  grow "$work/t4" 5 "1:10" "2" 3
+  run --frames 260 --data-dir "$work/t4" --screenshot "$o/tutorial-4.png"
+  NO_VIP_BOOSTS=1 grow "$work/t5" 5 "1:10 2:1" "3" 4
+  run --frames 1060 --data-dir "$work/t5" --screenshot "$o/tutorial-5.png"
   # The rating prompt, offered at the 120th second of a new game: before a
   # choice, four stars, the feedback page with a suggestion ticked; then, in
   # a second game, five stars.
@@ -219,28 +241,6 @@ JSON
  {"frame": 390, "screenshot": "$o/consent-reask.png"}]
 JSON
   run --frames 400 --data-dir "$work/eu" --script "$work/s.json"
-  # The tutorial, one shot per step in the order played: 1 (drag line 1),
-  # 2 (its level button), 6 and 7 (buy, then close, in the level-up panel),
-  # 3 (level up), 4 (open line 2), 5 (the first event offer).
-  rm -rf "$work/t1"
-  run --frames 260 --data-dir "$work/t1" --screenshot "$o/tutorial-1.png"
-  grow "$work/t2" 1 "1:1" "2" 1
-  edit_save "$work/t2" 's["gold"] = "2000"'
-  cat >"$work/s.json" <<JSON
-[{"frame": 260, "screenshot": "$o/tutorial-2.png"},
- {"frame": 270, "tap": "LineManager/line0_1/EngineUI/LevelButton/BeltUpBtn"},
- {"frame": 330, "screenshot": "$o/tutorial-6.png"},
- {"frame": 340, "tap": "MainUI/BeltLevelUpUI/bg/upButton"},
- {"frame": 370, "screenshot": "$o/tutorial-7.png"}]
-JSON
-  run --frames 380 --data-dir "$work/t2" --script "$work/s.json"
-  grow "$work/t3" 1 "1:2" "2" 7
-  edit_save "$work/t3" 's["needExp"] = "0"'
-  run --frames 260 --data-dir "$work/t3" --screenshot "$o/tutorial-3.png"
-  grow "$work/t4" 5 "1:10" "2" 3
-  run --frames 260 --data-dir "$work/t4" --screenshot "$o/tutorial-4.png"
-  NO_VIP_BOOSTS=1 grow "$work/t5" 5 "1:10 2:1" "3" 4
-  run --frames 1060 --data-dir "$work/t5" --screenshot "$o/tutorial-5.png"
 
   "$bin/scoopworks-preview" Prefabs/UI/languagePanelUI --out "$o/language.png" --language "$id" \
     >/dev/null 2>>"$work/log"

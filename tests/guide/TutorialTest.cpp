@@ -18,7 +18,8 @@ public:
     std::string call(Target, const std::string& method,
                      const std::vector<std::string>& args) override {
         if (method == "logEvent" && !args.empty()) logged.push_back(args[0]);
-        return "";
+        // Outside the EU: analytics need no consent.
+        return method == "isEU" ? "0" : "";
     }
     std::vector<std::string> logged;
 };
