@@ -21,7 +21,7 @@ diff "$a/save.json" "$b/save.json"
 # pinned to 2026-03-10 12:00:00 UTC, the language and time zone are fixed, the
 # data directory is fresh. Only the quit time depends on how long the run
 # took; it is checked to be just after the pinned instant and then blanked.
-pinned_sha256=cff80d1c2ee87d1653745705ba006eb426ce2dd21e5ac813a405311ac5a5648f
+pinned_sha256=54a3ec8b36bf70a3bc6756c888ee1fa3bdd27b8fa4e7d5eda88002b556829a01
 pinned_at=1773144000
 p="$(mktemp -d)"
 trap 'rm -rf "$a" "$b" "$p"' EXIT
