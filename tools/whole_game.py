@@ -12,27 +12,31 @@ kept as a screenshot in OUT_DIR, with every report and run log. The phases:
   1. first sale and tutorial: a new game, line 1 flicked until it sells, its
      first level bought in the line's level-up panel and the panel closed,
      then the first player level and its reward dialog from the top bar,
-     each with its tutorial step;
-     The rating prompt follows at the 120th second of a sitting; five stars.
+     each with its tutorial step; then the rating prompt, which comes at the
+     120th second of a sitting, answered with five stars;
   2. coming back: a day away (offline earnings are capped at a day, so a day
      is the most one return pays); the first return has no video to show,
      so the waiting dialog counts out its 8 s before the earnings are
      collected; later returns watch the video for nine times the pay;
   3. growing: between returns the player takes the player levels that are
      ready, opens each line when its level comes (line 2 at 5 is the
-     tutorial's unlock step; its last, the first offer, follows 15 s later),
-     and buys line 1's levels in fives; about six days bring line 1 to 100
-     with lines 2 and 3 open, and its rebirth is bought with a video;
+     tutorial's unlock step; its last, the first offer, comes 15 s into a
+     start once the day's five VIP boosts are used), and buys line 1's
+     levels in fives; five days bring line 1 to 100 with lines 2 and 3
+     open, and its rebirth is paid with a video;
   4. two more days open line 4, the first pest line; a sitting watches its
      belt until a creature rides it, and the same sitting is played again
      with a tap on it. Its card on the pest screen gives it its first level;
   5. the rest of the screens: the shop's tabs, free videos, award tip and a
      time skip bought with the free diamonds; the dashboard; a line's offer
-     dialog; the settings, the privacy panel and the language panel;
+     dialog; the settings, the privacy panel and the language panel; the
+     statue's award tip from a random offer (watched for first, like the
+     pest);
   6. the analytics read back: the key events in the order the play caused
      them, the frame counter never going backwards within a run.
 
-Runs are deterministic: a fixed --seed, headless frames of 1/60 s, and
+About 70 runs and 125,000 frames, a minute on one core. Runs are
+deterministic: a fixed --seed, headless frames of 1/60 s, and
 returns of a whole day or more (the offline pay is capped there, so the
 seconds the runs themselves take never change it; the one shorter return,
 11 minutes for the free diamonds' wait, is checked against its own offer).
