@@ -175,7 +175,10 @@ ConsentPanel* GameUIMgr::createConsentPanel(bool isGameStart) {
 }
 
 void GameUIMgr::openSetUI() {
-    createPanel(kSetPath);
+    // A second tap that lands before the panel covers the button would
+    // stack a second panel; one is enough.
+    if (m_setPanel.get()) return;
+    m_setPanel = eng::Handle<eng::GameObject>(createPanel(kSetPath));
 }
 
 std::optional<int> GameUIMgr::offlineSecondsToPay(int offLineSecond, int offLineBuffSecond,

@@ -170,4 +170,5 @@ private:
     bool m_evaluateShownThisRun = false;
     int m_openWindowCount = 0;
     bool m_vipBound = false;
+    eng::Handle<eng::GameObject> m_setPanel; // the settings panel while it exists
 };

@@ -73,6 +73,23 @@ public:
     std::vector<std::string> calls;
 };
 
+TEST_F(SettingsPanelTest, ASecondOpeningWhileThePanelIsUpMakesNoSecondPanel) {
+    startPlaying(false);
+    seconds(0.2);
+    main().openSetUI();
+    main().openSetUI();
+    frames(1);
+    std::size_t panels = 0;
+    for (const auto& child : main().gameObject().children())
+        if (child->GetComponent<SetUI>()) ++panels;
+    EXPECT_EQ(panels, 1u);
+    tap(settings()->gameObject(), "PanelInfo/closeBtn");
+    frames(1);
+    main().openSetUI();
+    frames(1);
+    EXPECT_TRUE(settings()) << "once closed, it opens again";
+}
+
 TEST_F(SettingsPanelTest, OnADeviceThePrivacyButtonShowsThePlatformsDialog) {
     DeviceBridge native;
     eng::NativeBridge::setCurrent(&native);
