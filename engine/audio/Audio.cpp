@@ -100,15 +100,21 @@ bool Audio::play(const std::shared_ptr<AudioClip>& clip, float volume) {
         // A clip the mixer cannot decode has said so once; it stays silent.
         Mix_Chunk* chunk = clip->chunk();
         if (!chunk) return false;
-        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        const int channel = Mix_GroupAvailable(-1);
         if (channel < 0) {
             // Every channel busy: as with the cap, the new copy gives way.
             ++s.dropped;
             return false;
         }
-        // Softer over copies already sounding (see the header).
+        // Softer over copies already sounding (see the header). The volume
+        // is set before the copy starts, so its first buffer is not mixed
+        // at whatever the channel played last.
         const float gain = std::clamp(volume, 0.0f, 1.0f) / static_cast<float>(ends.size() + 1);
         Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+        if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+            log::warn(std::string("sound: a clip did not start: ") + Mix_GetError());
+            return false;
+        }
     }
     ends.push_back(Time::unscaledTime() + clip->length());
     ++s.played;
