@@ -62,6 +62,7 @@ video: pause
 consent: pause
 video: resume
 consent: resume
+# stopped: nothing queued or answered goes anywhere, no retry
 # without an ad SDK: no video, ever
 game: $none
 scheduler: retry in 2000 ms

@@ -1,14 +1,5 @@
 package org.scoopworks.factory;
 
-import org.scoopworks.factory.sdk.AdLog;
-import org.scoopworks.factory.sdk.AdRequest;
-import org.scoopworks.factory.sdk.AdSdkCore;
-import org.scoopworks.factory.sdk.ConsentProvider;
-import org.scoopworks.factory.sdk.NoAdsProvider;
-import org.scoopworks.factory.sdk.ProviderFactory;
-import org.scoopworks.factory.sdk.RewardedVideoProvider;
-import org.scoopworks.factory.sdk.Scheduler;
-
 import java.io.ByteArrayInputStream;
 import java.io.File;
 import java.io.FileNotFoundException;
@@ -21,6 +12,14 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import org.scoopworks.factory.sdk.AdLog;
+import org.scoopworks.factory.sdk.AdRequest;
+import org.scoopworks.factory.sdk.AdSdkCore;
+import org.scoopworks.factory.sdk.ConsentProvider;
+import org.scoopworks.factory.sdk.NoAdsProvider;
+import org.scoopworks.factory.sdk.ProviderFactory;
+import org.scoopworks.factory.sdk.RewardedVideoProvider;
+import org.scoopworks.factory.sdk.Scheduler;
 
 /**
  * Runs the host app's Android-free parts on a desktop JVM. The ad scenarios
@@ -68,7 +67,8 @@ public final class HostCheck {
         }
 
         void drain() {
-            while (!queue.isEmpty()) queue.poll().run();
+            while (!queue.isEmpty())
+                queue.poll().run();
         }
 
         void elapse() {
@@ -84,9 +84,7 @@ public final class HostCheck {
         final String name;
         Listener listener;
 
-        ScriptedProvider(String name) {
-            this.name = name;
-        }
+        ScriptedProvider(String name) { this.name = name; }
 
         @Override
         public void setListener(Listener l) {
@@ -119,9 +117,7 @@ public final class HostCheck {
         }
     }
 
-    static void print(String line) {
-        System.out.println(line);
-    }
+    static void print(String line) { System.out.println(line); }
 
     static final AdLog QUIET = new AdLog() {
         @Override
@@ -203,6 +199,15 @@ public final class HostCheck {
         split.resume();
         s.drain();
 
+        print("# stopped: nothing queued or answered goes anywhere, no retry");
+        p.listener.onLoadFailed("no fill");
+        core.show("{\"adType\":2,\"adPlace\":0}");
+        core.stop();
+        p.listener.onLoaded();
+        core.pause();
+        s.drain();
+        s.elapse();
+
         print("# without an ad SDK: no video, ever");
         ManualScheduler s2 = new ManualScheduler();
         AdSdkCore none = new AdSdkCore(s2, json -> print("game: " + json), QUIET);
@@ -241,11 +246,11 @@ public final class HostCheck {
             {null, null, null},
         };
         for (Object[] c : cases) {
-            AdRequest r = AdRequest.parse((String) c[0]);
+            AdRequest r = AdRequest.parse((String)c[0]);
             if (c[1] == null) {
                 check(r == null, "refuses " + c[0]);
             } else {
-                check(r != null && r.adType == (Integer) c[1] && r.adPlace == (Integer) c[2],
+                check(r != null && r.adType == (Integer)c[1] && r.adPlace == (Integer)c[2],
                       "reads " + c[0]);
             }
         }
@@ -351,9 +356,7 @@ public final class HostCheck {
     public static final class ActivityAdapter implements RewardedVideoProvider, ConsentProvider {
         final Object activity;
 
-        public ActivityAdapter(CharSequence activity) {
-            this.activity = activity;
-        }
+        public ActivityAdapter(CharSequence activity) { this.activity = activity; }
 
         @Override
         public void setListener(Listener listener) {}
@@ -377,7 +380,7 @@ public final class HostCheck {
     static void providerFactory() {
         Object made = ProviderFactory.create(ActivityAdapter.class.getName(), String.class,
                                              "the activity", QUIET);
-        check(made instanceof ActivityAdapter && ((ActivityAdapter) made).activity == "the activity",
+        check(made instanceof ActivityAdapter && ((ActivityAdapter)made).activity == "the activity",
               "the adapter gets the activity");
         String[] fallBack = {"", "org.example.NoSuchAdapter", "java.lang.Object",
                              ActivityAdapter.class.getName() + "$"};
@@ -385,7 +388,7 @@ public final class HostCheck {
             check(ProviderFactory.create(name, String.class, "a", QUIET) instanceof NoAdsProvider,
                   "'" + name + "' falls back to no ads");
         check(ProviderFactory.create(ActivityAdapter.class.getName(), Integer.class, 1, QUIET)
-                  instanceof NoAdsProvider,
+                      instanceof NoAdsProvider,
               "an adapter with no usable constructor falls back to no ads");
     }
 }

@@ -57,7 +57,8 @@ public final class AssetInstaller {
             File dir = out.getParentFile();
             if (!dir.isDirectory() && !dir.mkdirs()) throw new IOException("cannot create " + dir);
             try (InputStream in = source.open(path); OutputStream os = new FileOutputStream(out)) {
-                for (int n; (n = in.read(buffer)) > 0;) os.write(buffer, 0, n);
+                for (int n; (n = in.read(buffer)) > 0;)
+                    os.write(buffer, 0, n);
             }
         }
         try (Writer w = new OutputStreamWriter(new FileOutputStream(new File(temp, STAMP)),
@@ -70,7 +71,8 @@ public final class AssetInstaller {
         // fresh copy on the next start.
         if (target.exists() && !target.renameTo(old))
             throw new IOException("cannot move " + target + " aside");
-        if (!temp.renameTo(target)) throw new IOException("cannot rename " + temp + " to " + target);
+        if (!temp.renameTo(target))
+            throw new IOException("cannot rename " + temp + " to " + target);
         deleteTree(old);
         return true;
     }
@@ -83,7 +85,8 @@ public final class AssetInstaller {
                 String path = line.trim();
                 if (path.isEmpty()) continue;
                 // The index is ours, but a path must never leave the target.
-                if (path.startsWith("/") || path.contains("\\") || ("/" + path + "/").contains("/../"))
+                if (path.startsWith("/") || path.contains("\\") ||
+                    ("/" + path + "/").contains("/../"))
                     throw new IOException("asset index names an unsafe path: " + path);
                 paths.add(path);
             }
@@ -94,8 +97,8 @@ public final class AssetInstaller {
     private static String readStamp(File target) {
         File f = new File(target, STAMP);
         if (!f.isFile()) return null;
-        try (BufferedReader r = new BufferedReader(new InputStreamReader(
-                 new FileInputStream(f), StandardCharsets.UTF_8))) {
+        try (BufferedReader r = new BufferedReader(
+                 new InputStreamReader(new FileInputStream(f), StandardCharsets.UTF_8))) {
             return r.readLine();
         } catch (IOException e) {
             return null;
@@ -105,7 +108,8 @@ public final class AssetInstaller {
     private static void deleteTree(File f) {
         File[] children = f.listFiles();
         if (children != null)
-            for (File c : children) deleteTree(c);
+            for (File c : children)
+                deleteTree(c);
         f.delete();
     }
 }

@@ -5,15 +5,12 @@ import android.content.pm.PackageManager;
 import android.content.res.AssetManager;
 import android.os.Bundle;
 import android.util.Log;
-
 import com.scoopworks.bridge.GameBridge;
-
-import org.libsdl.app.SDLActivity;
-import org.scoopworks.factory.sdk.AdSdkEntry;
-
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
+import org.libsdl.app.SDLActivity;
+import org.scoopworks.factory.sdk.AdSdkEntry;
 
 /**
  * The game's activity: SDL's, with the game's libraries, its assets copied
@@ -68,7 +65,7 @@ public class ScoopworksActivity extends SDLActivity {
             }, target, buildStamp());
             if (copied)
                 Log.i(TAG, "assets copied to " + target + " in " +
-                           (System.nanoTime() - started) / 1_000_000 + " ms");
+                               (System.nanoTime() - started) / 1_000_000 + " ms");
         } catch (IOException e) {
             // The game reports each file it cannot read; the log says why.
             Log.e(TAG, "cannot copy the assets to " + target, e);

@@ -2,7 +2,6 @@ package org.scoopworks.factory;
 
 import android.content.Context;
 import android.telephony.TelephonyManager;
-
 import java.util.Locale;
 
 /**
@@ -21,21 +20,17 @@ public final class ScoopworksHost {
     }
 
     /** Whether line rebirth is offered. */
-    public boolean switchRebirth() {
-        return BuildConfig.SWITCH_REBIRTH;
-    }
+    public boolean switchRebirth() { return BuildConfig.SWITCH_REBIRTH; }
 
     /** "qn" plays videos through the ad SDK; anything else means no videos. */
-    public String switchAdsSdk() {
-        return BuildConfig.SWITCH_ADS_SDK;
-    }
+    public String switchAdsSdk() { return BuildConfig.SWITCH_ADS_SDK; }
 
     /** "1" when the consent dialog must come first (EuRegion has the rule). */
     public String isEU() {
         String sim = null;
         String network = null;
         TelephonyManager phone =
-            (TelephonyManager) context.getSystemService(Context.TELEPHONY_SERVICE);
+            (TelephonyManager)context.getSystemService(Context.TELEPHONY_SERVICE);
         if (phone != null) {
             // Neither needs a permission; a tablet without a SIM has neither.
             sim = phone.getSimCountryIso();
@@ -44,7 +39,5 @@ public final class ScoopworksHost {
         return EuRegion.answer(BuildConfig.IS_EU, sim, network, Locale.getDefault().getCountry());
     }
 
-    public void logEvent(String json) {
-        events.logEvent(json);
-    }
+    public void logEvent(String json) { events.logEvent(json); }
 }

@@ -23,14 +23,10 @@ public final class AdMessages {
     }
 
     /** Reward (msgType 1): the player watched to the end and earned it. */
-    public static String reward(int adType) {
-        return message(1, adType, "reward", 1);
-    }
+    public static String reward(int adType) { return message(1, adType, "reward", 1); }
 
     /** Play status (msgType 2) "closed": the ad is off the screen. */
-    public static String closed(int adType) {
-        return message(2, adType, "adPlayStatus", 0);
-    }
+    public static String closed(int adType) { return message(2, adType, "adPlayStatus", 0); }
 
     private static String message(int msgType, int adType, String member, int value) {
         // Raw member texts, sorted by name as the desktop writes them.

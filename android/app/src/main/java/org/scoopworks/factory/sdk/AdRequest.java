@@ -34,10 +34,10 @@ public final class AdRequest {
                     Object value = r.value();
                     if (name.equals("adType")) {
                         if (!(value instanceof Integer)) return null;
-                        adType = (Integer) value;
+                        adType = (Integer)value;
                     } else if (name.equals("adPlace")) {
                         if (!(value instanceof Integer)) return null;
-                        adPlace = (Integer) value;
+                        adPlace = (Integer)value;
                     }
                 } while (r.take(','));
                 r.expect('}');
@@ -54,12 +54,11 @@ public final class AdRequest {
         private final String text;
         private int pos;
 
-        Reader(String text) {
-            this.text = text;
-        }
+        Reader(String text) { this.text = text; }
 
         void skipSpace() {
-            while (pos < text.length() && " \t\r\n".indexOf(text.charAt(pos)) >= 0) ++pos;
+            while (pos < text.length() && " \t\r\n".indexOf(text.charAt(pos)) >= 0)
+                ++pos;
         }
 
         boolean take(char c) {
@@ -92,7 +91,7 @@ public final class AdRequest {
                     if (e == 'u') {
                         if (pos + 4 > text.length()) break;
                         try {
-                            s.append((char) Integer.parseInt(text.substring(pos, pos + 4), 16));
+                            s.append((char)Integer.parseInt(text.substring(pos, pos + 4), 16));
                         } catch (NumberFormatException ex) {
                             throw new IllegalArgumentException("bad escape at " + pos);
                         }
@@ -125,7 +124,8 @@ public final class AdRequest {
             }
             int start = pos;
             if (c == '-') ++pos;
-            while (pos < text.length() && Character.isDigit(text.charAt(pos))) ++pos;
+            while (pos < text.length() && Character.isDigit(text.charAt(pos)))
+                ++pos;
             if (pos == start || (pos == start + 1 && c == '-'))
                 throw new IllegalArgumentException("bad value at " + start);
             boolean whole = true;

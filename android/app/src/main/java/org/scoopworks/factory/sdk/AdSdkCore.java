@@ -31,6 +31,8 @@ public final class AdSdkCore {
     private long nextRetryMillis = FIRST_RETRY_MILLIS;
     // Bumped on every load, so a retry scheduled for an older one does nothing.
     private int loadGeneration;
+    // Set from any thread; work queued before it runs as nothing.
+    private volatile boolean stopped;
 
     public AdSdkCore(Scheduler scheduler, MessageSink sink, AdLog log) {
         this.scheduler = scheduler;
@@ -41,7 +43,7 @@ public final class AdSdkCore {
     /** Attaches the providers and loads the first video. */
     public void start(final RewardedVideoProvider videoProvider,
                       final ConsentProvider consentProvider) {
-        scheduler.post(() -> {
+        later(() -> {
             videos = videoProvider;
             consent = consentProvider;
             videos.setListener(new Listener());
@@ -50,20 +52,20 @@ public final class AdSdkCore {
     }
 
     /** The game's "cc": show an ad, {"adType":n,"adPlace":n}. */
-    public void show(final String json) {
-        scheduler.post(() -> handleShow(json));
-    }
+    public void show(final String json) { later(() -> handleShow(json)); }
 
     /** The game's "showConsent". */
     public void showConsent() {
-        scheduler.post(() -> {
+        later(() -> {
+            log.info("the consent dialog is asked for");
             if (consent != null) consent.showConsent();
         });
     }
 
     /** The game's "ii": the app went to the background. */
     public void pause() {
-        scheduler.post(() -> {
+        later(() -> {
+            log.info("the app went to the background");
             if (videos != null) videos.onPause();
             // One adapter usually serves both: it hears each change once.
             if (consent != null && consent != videos) consent.onPause();
@@ -72,10 +74,29 @@ public final class AdSdkCore {
 
     /** The game's "jj": the app regained focus. */
     public void resume() {
-        scheduler.post(() -> {
+        later(() -> {
+            log.info("the app is back in front");
             if (videos != null) videos.onResume();
             if (consent != null && consent != videos) consent.onResume();
         });
+    }
+
+    /**
+     * The activity is going: nothing queued or answered from now on reaches
+     * the game or the provider, and failed loads are no longer retried.
+     */
+    public void stop() { stopped = true; }
+
+    private void later(final Runnable task) {
+        scheduler.post(() -> {
+            if (!stopped) task.run();
+        });
+    }
+
+    private void after(final Runnable task, long delayMillis) {
+        scheduler.postDelayed(() -> {
+            if (!stopped) task.run();
+        }, delayMillis);
     }
 
     private void handleShow(String json) {
@@ -137,7 +158,7 @@ public final class AdSdkCore {
         log.info("no video: " + reason + "; next try in " + nextRetryMillis / 1000 + " s");
         sink.send(AdMessages.availability(AdMessages.REWARDED_VIDEO, false));
         final int generation = loadGeneration;
-        scheduler.postDelayed(() -> {
+        after(() -> {
             if (generation == loadGeneration && !loaded && !playing) load();
         }, nextRetryMillis);
         nextRetryMillis = Math.min(nextRetryMillis * 2, LONGEST_RETRY_MILLIS);
@@ -166,22 +187,22 @@ public final class AdSdkCore {
     private final class Listener implements RewardedVideoProvider.Listener {
         @Override
         public void onLoaded() {
-            scheduler.post(AdSdkCore.this::loadedVideo);
+            later(AdSdkCore.this::loadedVideo);
         }
 
         @Override
         public void onLoadFailed(final String reason) {
-            scheduler.post(() -> failedLoad(reason));
+            later(() -> failedLoad(reason));
         }
 
         @Override
         public void onEarnedReward() {
-            scheduler.post(AdSdkCore.this::earnedReward);
+            later(AdSdkCore.this::earnedReward);
         }
 
         @Override
         public void onClosed() {
-            scheduler.post(AdSdkCore.this::closedVideo);
+            later(AdSdkCore.this::closedVideo);
         }
     }
 }

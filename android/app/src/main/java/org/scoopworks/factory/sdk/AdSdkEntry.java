@@ -4,9 +4,7 @@ import android.app.Activity;
 import android.os.Handler;
 import android.os.Looper;
 import android.util.Log;
-
 import com.scoopworks.bridge.GameBridge;
-
 import org.scoopworks.factory.BuildConfig;
 
 /**
@@ -57,7 +55,7 @@ public final class AdSdkEntry {
             Object provider =
                 ProviderFactory.create(BuildConfig.AD_PROVIDER, Activity.class, activity, log);
             Log.i(TAG, "ad provider: " + provider.getClass().getName());
-            core.start((RewardedVideoProvider) provider, (ConsentProvider) provider);
+            core.start((RewardedVideoProvider)provider, (ConsentProvider)provider);
         });
     }
 
@@ -70,24 +68,20 @@ public final class AdSdkEntry {
         return entry;
     }
 
-    /** The activity is going: the next one starts with a new entry object. */
+    /**
+     * The activity is going: this entry falls silent (its retries would
+     * otherwise outlive it) and the next activity gets a new one.
+     */
     public static synchronized void release() {
+        if (entry != null) entry.core.stop();
         entry = null;
     }
 
-    public void cc(String json) {
-        core.show(json);
-    }
+    public void cc(String json) { core.show(json); }
 
-    public void showConsent() {
-        core.showConsent();
-    }
+    public void showConsent() { core.showConsent(); }
 
-    public void ii() {
-        core.pause();
-    }
+    public void ii() { core.pause(); }
 
-    public void jj() {
-        core.resume();
-    }
+    public void jj() { core.resume(); }
 }

@@ -34,9 +34,7 @@ public final class NoAdsProvider implements RewardedVideoProvider, ConsentProvid
     }
 
     /** What the player answered: always "not asked" here. */
-    public String consentState() {
-        return consent;
-    }
+    public String consentState() { return consent; }
 
     @Override
     public void onPause() {}

@@ -24,8 +24,8 @@ public final class ProviderFactory {
             Class<?> type = Class.forName(className);
             if (!RewardedVideoProvider.class.isAssignableFrom(type) ||
                 !ConsentProvider.class.isAssignableFrom(type)) {
-                log.warn("ad provider " + className + " must implement RewardedVideoProvider and " +
-                         "ConsentProvider; running without ads");
+                log.warn("ad provider " + className + " must implement RewardedVideoProvider and "
+                         + "ConsentProvider; running without ads");
                 return new NoAdsProvider();
             }
             Constructor<?> withActivity = null;
