@@ -43,6 +43,18 @@ game: $has
 provider: show 3
 game: $closed
 provider: load
+# a provider that throws: the video closes, the load counts as failed
+game: $has
+provider: show 0
+game: $closed
+provider: load
+game: $none
+scheduler: retry in 2000 ms
+provider: load
+game: $has
+provider: show 0
+game: $closed
+provider: load
 # a stale offer: nothing loaded, closed at once, unpaid
 game: $closed
 # a retry overtaken by a load that filled does nothing

@@ -83,6 +83,7 @@ public final class HostCheck {
     static final class ScriptedProvider implements RewardedVideoProvider, ConsentProvider {
         final String name;
         Listener listener;
+        boolean failing;
 
         ScriptedProvider(String name) { this.name = name; }
 
@@ -94,11 +95,13 @@ public final class HostCheck {
         @Override
         public void load() {
             print(name + ": load");
+            if (failing) throw new IllegalStateException("SDK not ready");
         }
 
         @Override
         public void show(int placement) {
             print(name + ": show " + placement);
+            if (failing) throw new IllegalStateException("SDK not ready");
         }
 
         @Override
@@ -163,6 +166,21 @@ public final class HostCheck {
         p.listener.onLoaded();
         s.drain();
         core.show(" { \"adPlace\" : 3 , \"adType\" : 2 } ");
+        s.drain();
+        p.listener.onClosed();
+        s.drain();
+
+        print("# a provider that throws: the video closes, the load counts as failed");
+        p.listener.onLoaded();
+        s.drain();
+        p.failing = true;
+        core.show("{\"adType\":2,\"adPlace\":0}");
+        s.drain();
+        p.failing = false;
+        s.elapse();
+        p.listener.onLoaded();
+        s.drain();
+        core.show("{\"adType\":2,\"adPlace\":0}");
         s.drain();
         p.listener.onClosed();
         s.drain();

@@ -6,7 +6,8 @@ package org.scoopworks.factory.sdk;
  * any thread and are queued on one scheduler thread, so the state below is
  * only ever touched there and in arrival order.
  *
- * <p>What the game is told follows the desktop's simulated SDK exactly: an
+ * <p>For rewarded videos the game is told what the desktop's simulated SDK
+ * tells it: an
  * availability message after every load (hasAd 1 or 0), a reward message
  * when the video was earned, then a close message; a skipped video sends only
  * the close; a request with nothing loaded closes at once. Banners and
@@ -139,12 +140,22 @@ public final class AdSdkCore {
         loaded = false;
         playing = true;
         rewarded = false;
-        videos.show(request.adPlace);
+        try {
+            videos.show(request.adPlace);
+        } catch (RuntimeException e) {
+            // The game waits for the close of every video it asked for.
+            log.warn("the provider could not show the video (" + e + "); closing it");
+            closedVideo();
+        }
     }
 
     private void load() {
         ++loadGeneration;
-        videos.load();
+        try {
+            videos.load();
+        } catch (RuntimeException e) {
+            failedLoad("the provider could not load (" + e + ")");
+        }
     }
 
     private void loadedVideo() {
