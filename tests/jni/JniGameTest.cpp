@@ -37,9 +37,9 @@ protected:
         addArchives().curArchive.secretAgree = true;
     }
     void TearDown() override {
+        javaside::run("uninstall");
         PlatformFixture::TearDown();
         eng::NativeBridge::setCurrent(nullptr);
-        javaside::run("uninstall");
     }
 
     // One frame, once the SDK's thread has sent n messages in all: whatever

@@ -40,7 +40,7 @@ public final class Control {
 
     /** Fresh stand-ins, once the SDK thread has sent what an earlier test left it. */
     public static void install() throws Exception {
-        sdk.submit(() -> {}).get();
+        drain();
         synchronized (Control.class) {
             calls.clear();
         }
@@ -52,8 +52,17 @@ public final class Control {
         GameBridge.install(new HostStandIn(), "the-activity", SdkStandIn.class);
     }
 
-    public static void uninstall() {
+    /**
+     * The SDK thread's messages go out first, so none of them is dropped
+     * (and logged from that thread) while a test swaps the log's sink.
+     */
+    public static void uninstall() throws Exception {
+        drain();
         GameBridge.uninstall();
+    }
+
+    private static void drain() throws Exception {
+        sdk.submit(() -> {}).get();
     }
 
     /** The calls since the last read, one a line. */
