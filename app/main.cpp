@@ -24,9 +24,10 @@
 #include <vector>
 
 #ifdef __ANDROID__
-// Turns main below into the SDL_main that SDL's activity looks up in libmain.so.
 #include "engine/platform/jni/JniBridge.h"
 
+// SDL_main.h turns main below into the SDL_main that SDL's activity looks up
+// in libmain.so.
 #include <SDL_main.h>
 #include <SDL_system.h>
 #endif
