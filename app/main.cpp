@@ -23,6 +23,15 @@
 #include <string>
 #include <vector>
 
+#ifdef __ANDROID__
+#include "engine/platform/jni/JniBridge.h"
+
+// SDL_main.h turns main below into the SDL_main that SDL's activity looks up
+// in libmain.so.
+#include <SDL_main.h>
+#include <SDL_system.h>
+#endif
+
 namespace {
 bool writeReport(const std::string& target) {
     const std::string text = buildGameReport().dump(2) + "\n";
@@ -74,7 +83,20 @@ int main(int argc, char** argv) {
     for (const TouchStep& step : touches)
         if (step.kind == TouchStep::Kind::Screenshot)
             config.screenshotsAt.emplace_back(step.frame, step.target);
+#ifdef __ANDROID__
+    // The activity copied the APK's assets to internal storage before SDL_main
+    // ran; the game's data lives next to them unless --data-dir says otherwise.
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) {
+        config.assetDir = std::filesystem::path(internal) / "assets";
+        config.dataDir = internal;
+    }
+    // The activity installed the host and the SDK in onCreate; without them
+    // the SDK supervisor falls back to the desktop host.
+    if (eng::jni::JniBridge* bridge = eng::jni::JniBridge::installed())
+        eng::NativeBridge::setCurrent(bridge);
+#else
     config.assetDir = eng::Resources::locateRoot(SW_ASSET_DIR);
+#endif
     if (engine.dataDir) {
         std::error_code ec;
         std::filesystem::create_directories(*engine.dataDir, ec);

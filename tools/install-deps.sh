@@ -11,6 +11,7 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libstb-dev fonts-noto-core fonts-noto-cjk fonttools
   libepoxy-dev librsvg2-dev libcairo2-dev libbox2d-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  default-jdk-headless
 )
 
 SUDO=""
