@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/Random.h"
+#include "game/core/Rewards.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -291,7 +292,7 @@ eng::Routine TopPanelUI::fillLoop() {
 }
 
 int TopPanelUI::levelUpAwardSeconds(int newLevel) {
-    return newLevel <= 3 ? 30 : 15;
+    return rewards::levelUpAwardSeconds(newLevel);
 }
 
 void TopPanelUI::onLevelUpClick() {
