@@ -113,8 +113,11 @@ std::optional<Action> Player::step(GameMgr& gm) const {
 
 std::vector<Action> Player::act(GameMgr& gm) const {
     std::vector<Action> done;
-    while (auto a = step(gm))
+    while (auto a = step(gm)) {
+        if (m_changed && a->kind != Action::playerLevel && a->kind != Action::unlockVideo)
+            m_changed(a->id);
         done.push_back(std::move(*a));
+    }
     return done;
 }
 

@@ -7,6 +7,7 @@
 #include "game/base/BigInteger.h"
 #include "game/core/GameMgr.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,13 @@ std::string describe(const Action& a);
 
 class Player {
 public:
-    explicit Player(Strategy s) : m_strategy(s) {}
+    // What the panels do to the scene after a purchase or an unlock, beyond
+    // the game state (the level-up panel's callback, the unlock view's
+    // machine upgrade): the scene's line, which the simulator has none of.
+    using LineChanged = std::function<void(int lineId)>;
+
+    explicit Player(Strategy s, LineChanged changed = {})
+        : m_strategy(s), m_changed(std::move(changed)) {}
     const Strategy& strategy() const { return m_strategy; }
 
     // Everything the player does now, until nothing more can be done.
@@ -61,6 +68,7 @@ private:
     std::shared_ptr<EngineInfo> nextLocked(const GameMgr& gm) const;
 
     Strategy m_strategy;
+    LineChanged m_changed;
 };
 
 } // namespace sim

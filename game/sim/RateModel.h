@@ -47,7 +47,7 @@ public:
     // From the line's opening to its first sale: the first item's ride along
     // the input belt, the grinder and the output belt, and the first batch.
     // Measured on line 1 in the real scene (tests/sim).
-    static constexpr double kFirstSaleSeconds = 14.0;
+    static constexpr double kFirstSaleSeconds = 20.0;
 
     static bool paysPerPlate(int lineId) { return (lineId - 1) % 3 != 0; }
     static LineRate rate(const GameMgr& gm, int lineId, int lv, const Boost& boost = {});
