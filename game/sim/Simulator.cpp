@@ -168,7 +168,8 @@ void Simulator::offerEvent() {
 }
 
 void Simulator::goAway() {
-    const double away = m_options.awayHours * 3600.0;
+    // The horizon may come first: the last absence ends there.
+    const double away = std::min(m_options.awayHours * 3600.0, m_horizon - m_now);
     m_boost = {};
     if (m_options.strategy.videos) {
         m_gm.buffLst->clear();
