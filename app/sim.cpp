@@ -79,17 +79,20 @@ bool parse(int argc, char** argv, Cli& cli) {
             char* end = nullptr;
             const double v = std::strtod(value.c_str(), &end);
             if (end == value.c_str() || *end != '\0' || !(v >= min))
-                return fail(std::string(arg) + ": not a number of at least " +
-                            std::to_string(min) + ": " + value);
+                return fail(std::string(arg) + ": not a number of at least " + std::to_string(min) +
+                            ": " + value);
             out = v;
             return true;
         };
         sim::Strategy& st = cli.options.strategy;
         double v = 0;
         if (arg == "--buy") {
-            if (value == "cheapest") st.buy = sim::Purchase::cheapest;
-            else if (value == "newest") st.buy = sim::Purchase::newest;
-            else return fail("--buy is cheapest or newest, not " + value);
+            if (value == "cheapest")
+                st.buy = sim::Purchase::cheapest;
+            else if (value == "newest")
+                st.buy = sim::Purchase::newest;
+            else
+                return fail("--buy is cheapest or newest, not " + value);
         } else if (arg == "--videos") {
             if (value != "all" && value != "none") return fail("--videos is all or none");
             st.videos = value == "all";
@@ -145,9 +148,9 @@ int main(int argc, char** argv) {
     eng::log::setSink([](eng::log::Level level, std::string_view m) {
         if (level == eng::log::Level::Error) std::cerr << m << '\n';
     });
-    const std::filesystem::path assets =
-        cli.assets.empty() ? eng::Resources::locateRoot(SW_ASSET_DIR)
-                            : std::filesystem::path(cli.assets);
+    const std::filesystem::path assets = cli.assets.empty()
+                                             ? eng::Resources::locateRoot(SW_ASSET_DIR)
+                                             : std::filesystem::path(cli.assets);
 
     sim::SimGame game(assets);
     if (game.game().maxLevel == 0) {

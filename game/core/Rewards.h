@@ -15,6 +15,8 @@ inline constexpr int kLevelUpVideoTimes = 10;
 inline constexpr int kStatueVipTimes = 2;
 
 // Seconds of offline-rate gold the level-up dialog offers on reaching newLevel.
-inline constexpr int levelUpAwardSeconds(int newLevel) { return newLevel <= 3 ? 30 : 15; }
+inline constexpr int levelUpAwardSeconds(int newLevel) {
+    return newLevel <= 3 ? 30 : 15;
+}
 
 } // namespace rewards

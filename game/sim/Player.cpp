@@ -71,8 +71,8 @@ std::optional<Action> Player::step(GameMgr& gm) const {
     if (gm.canUpLevel() && gm.upGradeLevel()) {
         const int times =
             m_strategy.videos ? rewards::kLevelUpVideoTimes : rewards::kLevelUpCollectTimes;
-        const BigInteger award = gm.getOffLineGold(rewards::levelUpAwardSeconds(gm.level)) *
-                                 BigInteger(times);
+        const BigInteger award =
+            gm.getOffLineGold(rewards::levelUpAwardSeconds(gm.level)) * BigInteger(times);
         gm.addGold(award, true);
         return Action{Action::playerLevel, gm.level, 0, BigInteger(0)};
     }

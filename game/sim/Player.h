@@ -21,8 +21,8 @@ enum class Purchase {
 
 struct Strategy {
     Purchase buy = Purchase::cheapest;
-    bool videos = false;  // every video: boosts, early unlocks, rebirths, doubled rewards
-    bool rebirth = true;  // reborn a line when allowed (rebirth needs a video)
+    bool videos = false; // every video: boosts, early unlocks, rebirths, doubled rewards
+    bool rebirth = true; // reborn a line when allowed (rebirth needs a video)
     // Lines that run: out of the view a line stands still (the line manager
     // switches it off); the newest always runs. The player watches the
     // newest lines, this many of them.

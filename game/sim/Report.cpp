@@ -1,8 +1,7 @@
 #include "game/sim/Report.h"
 
-#include <cairo.h>
-
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstdio>
 
@@ -97,7 +96,7 @@ bool writeChart(const std::filesystem::path& file, const Simulator& s, const std
 
     // Grid and the time labels: minute, 10 minutes, hour, 10 hours, day, week, 30 days.
     const std::pair<double, const char*> ticks[] = {
-        {60, "1 min"},    {600, "10 min"},    {3600, "1 h"},     {36000, "10 h"},
+        {60, "1 min"},    {600, "10 min"},    {3600, "1 h"},        {36000, "10 h"},
         {86400, "1 day"}, {604800, "1 week"}, {2592000, "30 days"}, {31536000, "1 year"}};
     cairo_set_line_width(cr, 1);
     for (auto [t, label] : ticks) {

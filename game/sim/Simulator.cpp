@@ -156,7 +156,8 @@ void Simulator::offerEvent() {
         m_boost = {m_now + Config::mysteriousGift_time, Config::mysteriousGift_priceScale, {}};
         break;
     case 1:
-        m_boost = {m_now + Config::superAccelerate_time, Config::supperAccelerate_PriceScale,
+        m_boost = {m_now + Config::superAccelerate_time,
+                   Config::supperAccelerate_PriceScale,
                    {Config::superAccelerate_productScale, true}};
         break;
     default:

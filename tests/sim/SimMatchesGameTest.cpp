@@ -24,7 +24,7 @@ struct Minute {
 };
 
 struct Played {
-    std::vector<Minute> minutes; // at the end of minutes 1 to 10
+    std::vector<Minute> minutes;           // at the end of minutes 1 to 10
     std::map<std::string, double> firstAt; // first time of each unlock and player level
 };
 
@@ -60,8 +60,8 @@ protected:
                     if (a.kind == sim::Action::lineLevel) ++levels;
                     note(run, a, t);
                 }
-                run.minutes.push_back({fresh.game().level, linesOpen(fresh.game()), levels,
-                                       toDouble(s.salesGold())});
+                run.minutes.push_back(
+                    {fresh.game().level, linesOpen(fresh.game()), levels, toDouble(s.salesGold())});
             }
         }
         // The simulator's game state had the clock to itself.
@@ -121,8 +121,8 @@ TEST_F(SimMatchesGameTest, FirstTenMinutesMatchTheRealScene) {
         const Minute& m = model.minutes[i];
         const Minute& r = real.minutes[i];
         std::printf("minute %2zu: level %d/%d lines %d/%d levels bought %3d/%3d sales %.4g/%.4g\n",
-                    i + 1, m.playerLevel, r.playerLevel, m.linesOpen, r.linesOpen,
-                    m.levelsBought, r.levelsBought, m.salesGold, r.salesGold);
+                    i + 1, m.playerLevel, r.playerLevel, m.linesOpen, r.linesOpen, m.levelsBought,
+                    r.levelsBought, m.salesGold, r.salesGold);
         if (i < 1) continue;
         EXPECT_NEAR(m.levelsBought, r.levelsBought, 3) << "minute " << i + 1;
         if (i < 2) continue;

@@ -4,7 +4,6 @@
 #include "game/sim/Simulator.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace {
