@@ -159,19 +159,21 @@ bool writeChart(const std::filesystem::path& file, const Simulator& s, const std
     steps(Milestone::line, yLine, 0.1, 0.35, 0.7);
     steps(Milestone::playerLevel, yLevel, 0.75, 0.3, 0.1);
 
-    // Rebirths: a green diamond on the line curve at the line reborn.
-    cairo_set_source_rgb(cr, 0.1, 0.6, 0.25);
-    int rebirths = 0;
-    for (const Milestone& m : s.milestones()) {
-        if (m.kind != Milestone::rebirth) continue;
-        ++rebirths;
-        const double x = xOf(m.seconds), y = yLine(m.id);
+    auto diamond = [&](double x, double y) {
         cairo_move_to(cr, x, y - 6);
         cairo_line_to(cr, x + 6, y);
         cairo_line_to(cr, x, y + 6);
         cairo_line_to(cr, x - 6, y);
         cairo_close_path(cr);
         cairo_fill(cr);
+    };
+    // Rebirths: a green diamond on the line curve at the line reborn.
+    cairo_set_source_rgb(cr, 0.1, 0.6, 0.25);
+    int rebirths = 0;
+    for (const Milestone& m : s.milestones()) {
+        if (m.kind != Milestone::rebirth) continue;
+        ++rebirths;
+        diamond(xOf(m.seconds), yLine(m.id));
     }
 
     // Legend, top left inside the plot.
@@ -186,12 +188,7 @@ bool writeChart(const std::filesystem::path& file, const Simulator& s, const std
         const double y = ly + row * 24;
         cairo_set_source_rgb(cr, r, g, b);
         if (mark) {
-            cairo_move_to(cr, lx + 15, y - 11);
-            cairo_line_to(cr, lx + 21, y - 5);
-            cairo_line_to(cr, lx + 15, y + 1);
-            cairo_line_to(cr, lx + 9, y - 5);
-            cairo_close_path(cr);
-            cairo_fill(cr);
+            diamond(lx + 15, y - 5);
         } else {
             cairo_set_line_width(cr, 2.5);
             cairo_move_to(cr, lx, y - 5);
