@@ -180,14 +180,13 @@ void Simulator::goAway() {
     m_gm.lastOffLineTime = GameDataUtils::getCurTicks();
     eng::WallClock::advance(std::chrono::milliseconds(static_cast<std::int64_t>(away * kMs)));
     m_gm.setOfflineSecond();
-    const std::int32_t paid =
-        m_gm.offLineSecond > kPaidAwayLimit ? kPaidAwayLimit : m_gm.offLineBuffSecond;
+    const std::optional<std::int32_t> paid =
+        OfflineAccounting::secondsToPay(m_gm.offLineSecond, m_gm.offLineBuffSecond, kPaidAwayLimit);
     m_gm.offLineSecond = m_gm.offLineBuffSecond = 0;
     m_gm.buffLst->clear();
     const int times =
         m_options.strategy.videos ? rewards::kOfflineVideoTimes : rewards::kOfflineCollectTimes;
-    if (paid >= Config::offlineEarnSecond)
-        m_gm.addGold(m_gm.getOffLineGold(paid) * BigInteger(times), true);
+    if (paid) m_gm.addGold(m_gm.getOffLineGold(*paid) * BigInteger(times), true);
     m_now += away;
     m_sessionEnd = std::min(m_horizon, m_now + m_options.sessionMinutes * 60.0);
     if (m_options.strategy.videos) m_nextEvent = m_now + kFirstEventSeconds;
