@@ -521,6 +521,20 @@ float GameMgr::GetEnginProfit() const {
     return 0.02f * static_cast<float>(sum);
 }
 
+bool GameMgr::canRebirthEngine(int id) const {
+    auto info = getEngineInfo(id);
+    if (!info || info->state != kEngineStateUnlocked || info->lv < kTopLineLevel) return false;
+    if (info->rebirthLv >= kRebirthsMax) return false;
+    return maxUnlockEngineID - id > 1 || maxUnlockEngineID == MaxMechanismId;
+}
+
+void GameMgr::rebirthEngine(EngineInfo& line) {
+    if (line.rebirthLv >= kRebirthsMax) return;
+    line.lv = 1;
+    line.rebirthLv += 1;
+    globalSellScale += 2;
+}
+
 std::string GameMgr::getProfitPercentText() const {
     const float pct =
         (Config::CurrentProfit + GetFragmentProfit() + GetEnginProfit() + 1.0f) * 100.0f;

@@ -120,6 +120,14 @@ public:
     float getBottomMoveSpeed(int lv) const;
     int getPenZuiNum(int lv) const;
     float GetEnginProfit() const;
+    // A line at its top level may be reborn up to three times, once two
+    // higher lines are open (or all 40); whether the host allows rebirth at
+    // all is the platform's to say. rebirthEngine takes it back to level 1
+    // with its price four times higher and every line's 2 % higher.
+    static constexpr int kTopLineLevel = 100;
+    static constexpr int kRebirthsMax = 3;
+    bool canRebirthEngine(int id) const;
+    void rebirthEngine(EngineInfo& line);
     // The profit read-out of the panel headers, e.g. "100%".
     std::string getProfitPercentText() const;
 

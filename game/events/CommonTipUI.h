@@ -11,6 +11,7 @@
 
 #include "engine/scene/Routine.h"
 #include "game/base/BigInteger.h"
+#include "game/core/Rewards.h"
 #include "game/ui/EventPanels.h"
 
 #include <string>
@@ -29,7 +30,7 @@ public:
     // What callBack hears.
     static constexpr int kSure = 0;
     static constexpr int kCollectedVip = 5;
-    static constexpr int kVipTimes = 2;
+    static constexpr int kVipTimes = rewards::kStatueVipTimes;
     static constexpr float kCloseSeconds = 0.1f;
 
     void Awake() override;

@@ -61,3 +61,11 @@ BigInteger OfflineAccounting::getOffLineGold(const BigInteger& sellPrice, int li
     lineLevel = std::clamp(lineLevel, 0, kMaxLineLevel);
     return sellPrice * BigInteger(5 * lineLevel + 15) * BigInteger(times) / BigInteger(240);
 }
+
+std::optional<std::int32_t> OfflineAccounting::secondsToPay(std::int32_t offLineSecond,
+                                                            std::int32_t offLineBuffSecond,
+                                                            std::int32_t limit) {
+    if (offLineSecond < Config::offlineEarnSecond) return std::nullopt;
+    // The limit caps the bonus seconds too, once the time away passes it.
+    return offLineSecond > limit ? limit : offLineBuffSecond;
+}

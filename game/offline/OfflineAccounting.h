@@ -8,6 +8,7 @@
 #include "game/save/Archive.h"
 
 #include <cstdint>
+#include <optional>
 
 class OfflineAccounting {
 public:
@@ -17,6 +18,10 @@ public:
     // The gold of `times` seconds away, at the sale price and level of the
     // best open line.
     static BigInteger getOffLineGold(const BigInteger& sellPrice, int lineLevel, int times);
+    // The seconds the offline dialog pays for an absence, or none below
+    // Config::offlineEarnSecond away; past the limit, the limit and no boost.
+    static std::optional<std::int32_t>
+    secondsToPay(std::int32_t offLineSecond, std::int32_t offLineBuffSecond, std::int32_t limit);
 
     std::int64_t lastOffLineTime = 0; // save-record ticks of the last save
     std::int32_t offLineSecond = 0;

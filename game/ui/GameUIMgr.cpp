@@ -183,9 +183,7 @@ void GameUIMgr::openSetUI() {
 
 std::optional<int> GameUIMgr::offlineSecondsToPay(int offLineSecond, int offLineBuffSecond,
                                                   int limit) {
-    if (offLineSecond < 60) return std::nullopt;
-    // The limit caps the bonus seconds too, once the time away passes it.
-    return offLineSecond > limit ? limit : offLineBuffSecond;
+    return OfflineAccounting::secondsToPay(offLineSecond, offLineBuffSecond, limit);
 }
 
 void GameUIMgr::showOfflineEarn(bool /*isGameStart*/) {

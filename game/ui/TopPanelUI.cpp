@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/base/Ports.h"
 #include "game/core/GameMgr.h"
+#include "game/core/Rewards.h"
 #include "game/framework/Adaptation.h"
 #include "game/guide/Guide.h"
 #include "game/platform/PlatformHelper.h"
@@ -291,7 +292,7 @@ eng::Routine TopPanelUI::fillLoop() {
 }
 
 int TopPanelUI::levelUpAwardSeconds(int newLevel) {
-    return newLevel <= 3 ? 30 : 15;
+    return rewards::levelUpAwardSeconds(newLevel);
 }
 
 void TopPanelUI::onLevelUpClick() {

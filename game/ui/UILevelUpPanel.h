@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectRef.h"
 #include "game/base/BigInteger.h"
+#include "game/core/Rewards.h"
 
 namespace eng::ui {
 class Button;
@@ -32,8 +33,8 @@ public:
     // What a watched video pays: ten times the reward, then the dialog closes.
     void OnAdsWatched();
 
-    static constexpr int kCollectFactor = 2;
-    static constexpr int kVideoFactor = 10;
+    static constexpr int kCollectFactor = rewards::kLevelUpCollectTimes;
+    static constexpr int kVideoFactor = rewards::kLevelUpVideoTimes;
 
     eng::ObjectRef<eng::ui::Button> collectButton;
     eng::ObjectRef<eng::ui::Button> adsButton;

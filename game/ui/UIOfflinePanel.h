@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/base/BigInteger.h"
+#include "game/core/Rewards.h"
 
 #include <optional>
 
@@ -15,8 +16,8 @@ class Text;
 
 class UIOfflinePanel : public eng::Component {
 public:
-    static constexpr int kCollectTimes = 3;
-    static constexpr int kVideoTimes = 9;
+    static constexpr int kCollectTimes = rewards::kOfflineCollectTimes;
+    static constexpr int kVideoTimes = rewards::kOfflineVideoTimes;
 
     // What the dialog on screen offers, for reports and tests.
     struct Offer {

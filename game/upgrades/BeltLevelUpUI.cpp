@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kRebirthsMax = 3;
+constexpr int kRebirthsMax = GameMgr::kRebirthsMax;
 
 PlatformHelper* platform() {
     return PlatformHelper::getInst();
@@ -324,9 +324,7 @@ void BeltLevelUpUI::rebirthByDiamond() {
 void BeltLevelUpUI::ResetEngin() {
     GameMgr* gm = GameMgr::getInst();
     if (!gm || !info || info->rebirthLv >= kRebirthsMax) return;
-    info->lv = 1;
-    info->rebirthLv += 1;
-    gm->globalSellScale += 2;
+    gm->rebirthEngine(*info);
     updateUI();
     if (BeltScroll* lines = BeltScroll::getInst()) {
         lines->upGradeEngine(engineId);
