@@ -86,8 +86,10 @@ TEST_F(JniGame, TheGameCallsTheHostAndTheSdkByName) {
 }
 
 TEST_F(JniGame, AVideoPaysOnceOnTheGameThread) {
+    javaside::run("holdSdk");
     bringUp();
     EXPECT_FALSE(helper->jhIsReady(2));
+    javaside::run("releaseSdk");
     deliverSent(1);
     ASSERT_TRUE(helper->jhIsReady(2)) << "the SDK's availability, sent from its own thread";
     std::thread::id ranOn;

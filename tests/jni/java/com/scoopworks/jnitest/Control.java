@@ -5,6 +5,7 @@ import com.scoopworks.bridge.GameBridge;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.atomic.AtomicInteger;
@@ -23,6 +24,7 @@ public final class Control {
         return t;
     });
     private static final AtomicInteger sent = new AtomicInteger();
+    private static volatile CountDownLatch held = new CountDownLatch(0);
     private static volatile String failIn = "";
     static volatile String provider = "qn";
     static volatile List<String> video = SdkStandIn.NORMAL_VIDEO;
@@ -62,7 +64,28 @@ public final class Control {
     }
 
     private static void drain() throws Exception {
+        releaseSdk();
         sdk.submit(() -> {}).get();
+    }
+
+    /**
+     * The SDK's thread sends nothing until releaseSdk: a test sees the game
+     * before a message arrives however quickly that thread would have run.
+     */
+    public static void holdSdk() {
+        CountDownLatch latch = new CountDownLatch(1);
+        held = latch;
+        sdk.execute(() -> {
+            try {
+                latch.await();
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        });
+    }
+
+    public static void releaseSdk() {
+        held.countDown();
     }
 
     /** The calls since the last read, one a line. */
