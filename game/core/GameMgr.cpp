@@ -524,7 +524,10 @@ float GameMgr::GetEnginProfit() const {
 bool GameMgr::canRebirthEngine(int id) const {
     auto info = getEngineInfo(id);
     if (!info || info->state != kEngineStateUnlocked || info->lv < kTopLineLevel) return false;
-    if (info->rebirthLv >= kRebirthsMax) return false;
+    return info->rebirthLv < kRebirthsMax && rebirthFarEnough(id);
+}
+
+bool GameMgr::rebirthFarEnough(int id) const {
     return maxUnlockEngineID - id > 1 || maxUnlockEngineID == MaxMechanismId;
 }
 

@@ -127,6 +127,9 @@ public:
     static constexpr int kTopLineLevel = 100;
     static constexpr int kRebirthsMax = 3;
     bool canRebirthEngine(int id) const;
+    // Two higher lines open, or all of them: the part of the rule the line's
+    // panel explains to the player when it is not met.
+    bool rebirthFarEnough(int id) const;
     void rebirthEngine(EngineInfo& line);
     // The profit read-out of the panel headers, e.g. "100%".
     std::string getProfitPercentText() const;

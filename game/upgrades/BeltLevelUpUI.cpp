@@ -183,9 +183,8 @@ void BeltLevelUpUI::updateUI() {
     } else {
         show("bg/upButton", false);
         show("bg/upButtonMore", false);
-        const bool rebirthLeft = info->rebirthLv <= 2 && LineVideo::rebirthOn();
-        const bool farEnough =
-            gm->maxUnlockEngineID - id > 1 || gm->maxUnlockEngineID == gm->MaxMechanismId;
+        const bool rebirthLeft = info->rebirthLv < kRebirthsMax && LineVideo::rebirthOn();
+        const bool farEnough = gm->rebirthFarEnough(id);
         show("bg/rebirthBG", rebirthLeft && farEnough);
         show("bg/maxButton", !rebirthLeft);
         show("bg/canNotRebirthTip", rebirthLeft && !farEnough);
@@ -282,7 +281,7 @@ void BeltLevelUpUI::holdClose(bool hold) {
 }
 
 void BeltLevelUpUI::autoClose() {
-    if (info && info->lv >= maxLv && info->rebirthLv <= 2) close();
+    if (info && info->lv >= maxLv && info->rebirthLv < kRebirthsMax) close();
 }
 
 void BeltLevelUpUI::rebirthByVideo() {
