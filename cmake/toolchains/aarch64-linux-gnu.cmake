@@ -37,9 +37,12 @@ set(CMAKE_DISABLE_FIND_PACKAGE_JNI ON)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Target programs (test discovery at build time, ctest) run under qemu-user,
-# which finds the arm64 loader and libraries below this prefix.
+# Target programs (test discovery at build time, ctest) run under qemu-user
+# with the multiarch loader, /lib/ld-linux-aarch64.so.1 of libc6:arm64. Not
+# with -L /usr/aarch64-linux-gnu: the cross compiler's own libc there is an
+# older point release than the libc6:arm64 the arm64 libraries bring, and its
+# loader with that libc hangs in the loader as soon as the game starts.
 find_program(SW_QEMU_AARCH64 qemu-aarch64-static)
 if(SW_QEMU_AARCH64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${SW_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SW_QEMU_AARCH64} -L /)
 endif()
