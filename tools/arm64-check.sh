@@ -143,6 +143,18 @@ cmake --build "$arm" -j"$jobs" --target scoopworks sw_tests >>"$out/arm64.log" 2
   { tail -n 40 "$out/arm64.log"; exit 1; }
 file -L "$arm/bin/scoopworks" | grep -q "ARM aarch64" ||
   { file -L "$arm/bin/scoopworks"; echo "arm64-check: the cross build's game is not arm64"; exit 1; }
+# The contraction rule, checked where it ends up: our code and Box2D, both
+# linked statically into the game, hold no fused multiply-add. (Linked
+# against Debian's arm64 libbox2d instead, the game has some 1,500; the game
+# calls no std::fma.)
+fused=$(aarch64-linux-gnu-objdump -d --no-show-raw-insn "$arm/bin/scoopworks" |
+  grep -cE '\s(fmadd|fmsub|fnmadd|fnmsub|fmla|fmls)\s' || true)
+if [ "$fused" -ne 0 ]; then
+  echo "arm64-check: the arm64 game holds $fused fused multiply-add instructions: something was"
+  echo "built without -ffp-contract=off (aarch64-linux-gnu-objdump -d shows where)"
+  exit 1
+fi
+echo "arm64-check: the arm64 game holds no fused multiply-add"
 
 # The multiarch loader and libc (see the toolchain file for why not the
 # cross compiler's).
