@@ -145,8 +145,9 @@ file -L "$arm/bin/scoopworks" | grep -q "ARM aarch64" ||
   { file -L "$arm/bin/scoopworks"; echo "arm64-check: the cross build's game is not arm64"; exit 1; }
 # The contraction rule, checked where it ends up: our code and Box2D, both
 # linked statically into the game, hold no fused multiply-add. (Linked
-# against Debian's arm64 libbox2d instead, the game has some 1,500; the game
-# calls no std::fma.)
+# against a Box2D built with contraction on, as Debian's arm64 package is,
+# the game has some 1,500; the game calls no std::fma.) The reports below do
+# not show this: they hold no positions of belt items.
 fused=$(aarch64-linux-gnu-objdump -d --no-show-raw-insn "$arm/bin/scoopworks" |
   grep -cE '\s(fmadd|fmsub|fnmadd|fnmsub|fmla|fmls)\s' || true)
 if [ "$fused" -ne 0 ]; then
@@ -165,9 +166,10 @@ rm -f "$out"/tests*.log
 # The logic suites, split over the cores. The emulator runs no GL driver:
 # with no EGL vendor to load, the suites that draw skip themselves, as on a
 # desktop without one (they are the renderer's, not the arm64 build's). The
-# two long factory runs (half an hour and three minutes of play, some 15
-# minutes under qemu) add nothing the shorter scenarios and the scripted
-# game below do not check for a drift; SW_ARM64_TEST_FILTER="*" runs them.
+# two long factory runs (half an hour and three minutes of play, a minute and
+# a half natively and many times that here) repeat what the shorter
+# scenarios check, as in tools/test.sh's repeated run;
+# SW_ARM64_TEST_FILTER="*" runs them.
 stage "suites under qemu"
 filter="${SW_ARM64_TEST_FILTER:--FactoryScenarioTest.TenLinesForHalfAnHourLoseNothing:FactoryScenarioTest.SalesPerMinuteFollowTheSupply}"
 pids=()
