@@ -5,7 +5,7 @@
 #
 #   cmake -S . -B build/arm64 \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
-#     -DSW_HOST_TOOLS=build/release/SwHostTools.cmake
+#     -DSW_HOST_TOOLS=$PWD/build/release/SwHostTools.cmake
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
