@@ -16,7 +16,8 @@ set(SW_FONT_SOURCE_DIRS /usr/share/fonts/truetype/noto /usr/share/fonts/opentype
 option(SW_SUBSET_FONTS "Cut the CJK fonts down to the characters of the text table" ON)
 
 function(sw_find_font var name)
-  find_file(${var} ${name} PATHS ${SW_FONT_SOURCE_DIRS} NO_DEFAULT_PATH)
+  # The build machine's fonts, also when cross-compiling: never the sysroot's.
+  find_file(${var} ${name} PATHS ${SW_FONT_SOURCE_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT ${var})
     message(FATAL_ERROR "Font ${name} not found in ${SW_FONT_SOURCE_DIRS}: "
                         "run tools/install-deps.sh (fonts-noto-core, fonts-noto-cjk)")
@@ -56,7 +57,8 @@ set(SW_FONT_FIXED_TEXT ${CMAKE_CURRENT_SOURCE_DIR}/tables/fixed-texts.txt)
 # entries stay, the licence and its URL among them.
 set(SW_FONT_KEEP_RANGES "U+0020-007E,U+00A0-00FF,U+2000-206F,U+3000-303F,U+FF01-FF5E")
 
-find_program(SW_PYFTSUBSET pyftsubset)
+# A program of the build machine, like the asset tools.
+find_program(SW_PYFTSUBSET pyftsubset NO_CMAKE_FIND_ROOT_PATH)
 set(SW_CJK_JSON)
 if(SW_SUBSET_FONTS AND SW_PYFTSUBSET)
   message(STATUS "Fonts: CJK faces cut down to the text table with ${SW_PYFTSUBSET}")

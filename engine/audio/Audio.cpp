@@ -139,6 +139,10 @@ void Audio::setListener(Listener listener) {
 }
 
 void Audio::reset() {
+    // Not paused either: an application that an earlier test left in the
+    // background would keep every later test in the process silent, and
+    // which tests share a process depends on how the suites are split.
+    setPaused(false);
     State& s = state();
     s.played = 0;
     s.dropped = 0;

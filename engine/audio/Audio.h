@@ -50,7 +50,8 @@ public:
     // Called for every copy started, with or without a device.
     using Listener = std::function<void(const AudioClip&)>;
     static void setListener(Listener listener);
-    // Counters, the copies in flight and the listener back to nothing.
+    // Counters, the copies in flight, the listener and the pause back to
+    // nothing.
     static void reset();
 };
 
