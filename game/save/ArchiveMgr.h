@@ -67,7 +67,9 @@ public:
     bool clearSave = false;
     bool isTest = false;
     std::int32_t pestOfflineLimiteTime = 86400;
-    std::int32_t MoneyOfflineLimiteTime = 86400;
+    // The most an absence pays gold for; the balance simulator pays the same.
+    static constexpr std::int32_t kMoneyOfflineLimitDefault = 86400;
+    std::int32_t MoneyOfflineLimiteTime = kMoneyOfflineLimitDefault;
     bool isNewFunction = true;
     BinarySaver BS;
     std::string ArchiveName = "AAAA";

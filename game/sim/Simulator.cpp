@@ -7,6 +7,7 @@
 #include "game/core/Rewards.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/GameDataUtils.h"
+#include "game/save/ArchiveMgr.h"
 #include "game/save/Config.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@
 namespace sim {
 namespace {
 
-// The most an absence pays for, as the save manager's MoneyOfflineLimiteTime.
-constexpr std::int32_t kPaidAwayLimit = 86400;
 // The random events (with videos): the first offer 30 s into a session,
 // then one every 90 s after the 10 s an offer stays up; from player level 5.
 constexpr double kFirstEventSeconds = 30.0;
@@ -138,8 +137,7 @@ double Simulator::nextBoundary(const BigInteger& perMinute) const {
     return std::max(next, m_now + 1.0 / kMs);
 }
 
-void Simulator::advance(double to) {
-    const BigInteger perMinute = goldPerMinute();
+void Simulator::advance(double to, const BigInteger& perMinute) {
     const auto ms = static_cast<std::int64_t>(std::llround((to - m_now) * kMs));
     const BigInteger earned = perMinute * BigInteger(ms) / BigInteger(60'000);
     m_gm.addGold(earned, true);
@@ -180,8 +178,8 @@ void Simulator::goAway() {
     m_gm.lastOffLineTime = GameDataUtils::getCurTicks();
     eng::WallClock::advance(std::chrono::milliseconds(static_cast<std::int64_t>(away * kMs)));
     m_gm.setOfflineSecond();
-    const std::optional<std::int32_t> paid =
-        OfflineAccounting::secondsToPay(m_gm.offLineSecond, m_gm.offLineBuffSecond, kPaidAwayLimit);
+    const std::optional<std::int32_t> paid = OfflineAccounting::secondsToPay(
+        m_gm.offLineSecond, m_gm.offLineBuffSecond, ArchiveMgr::kMoneyOfflineLimitDefault);
     m_gm.offLineSecond = m_gm.offLineBuffSecond = 0;
     m_gm.buffLst->clear();
     const int times =
@@ -207,7 +205,9 @@ void Simulator::run(double seconds) {
             goAway();
             continue;
         }
-        advance(std::min(nextBoundary(goldPerMinute()), m_horizon));
+        // Income is constant until the next boundary: one sum serves both.
+        const BigInteger perMinute = goldPerMinute();
+        advance(std::min(nextBoundary(perMinute), m_horizon), perMinute);
     }
     decide();
     if (m_options.sampleSeconds > 0.0 && m_now >= m_nextSample)

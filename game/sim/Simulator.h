@@ -97,7 +97,7 @@ private:
         Boost boost;
     };
     void decide();
-    void advance(double to);
+    void advance(double to, const BigInteger& perMinute);
     void goAway();
     void offerEvent();
     double nextBoundary(const BigInteger& perMinute) const;
